@@ -1,0 +1,34 @@
+# The two commands of the README, plus the developer targets.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+TEST_BUILD ?= build-test
+
+.PHONY: deps build play test bench tsan soak clean
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	@bash scripts/play $(BUILD)/k9patrol $(ARGS)
+
+test: deps
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_SANITIZE=ON -DK9_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS)
+	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF -DK9_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@$(BUILD)/k9_bench
+
+tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_TSAN=ON -DK9_BENCH=OFF >/dev/null
+	@cmake --build build-tsan -j$(JOBS)
+	@cd build-tsan && ctest --output-on-failure -j$(JOBS) -R 'Thread|Tsan|Async'
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD) build-tsan
