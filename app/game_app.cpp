@@ -1,0 +1,89 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "engine/analytics/analytics.h"
+#include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "game/scenes/build_list.h"
+
+namespace app {
+
+namespace {
+
+// Writes changed settings a few times a second and at every scene load.
+class PrefsSystem : public k9::EngineSystem {
+public:
+    void PostLateUpdate() override { k9::Prefs::Tick(k9::Time::unscaledDeltaTime); }
+    void OnSceneUnloading(k9::Scene&) override { k9::Prefs::Flush(); }
+};
+
+}  // namespace
+
+int RunGame(const Options& options, const std::filesystem::path& exeDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
+    k9::Log::Info("K9 Patrol starting; data in {}", options.dataDir.string());
+
+    k9::Assets::SetRoot(options.assetsDir.empty() ? k9::Assets::FindDefaultRoot(exeDir) : options.assetsDir);
+    k9::Prefs::Open(options.dataDir);
+    k9::Analytics::Open(options.dataDir);
+
+    int exitCode = 0;
+    {
+        k9::Engine engine;
+        PrefsSystem prefsSystem;
+        engine.AddSystem(&prefsSystem);
+        game::RegisterScenes();
+        game::ApplyStartOptions({options.level, options.character, options.gun});
+
+        bool headless = options.headless;
+        if (!headless) {
+            std::printf("k9patrol: the window front end is not built yet; running headless (--headless)\n");
+            headless = true;
+        }
+        if (!options.scene.empty()) {
+            if (k9::SceneManager::IndexOf(options.scene) < 0) {
+                k9::Log::Error("No scene named '{}' in the build list", options.scene);
+                exitCode = 2;
+            } else {
+                engine.StartScene(options.scene);
+            }
+        } else if (k9::SceneManager::SceneCount() > 0) {
+            engine.StartScene(0);
+        }
+        if (exitCode == 0 && headless) {
+            engine.synchronousLoads = false;
+            const float step = 1.0f / 60.0f;
+            for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+                engine.Step(step);
+                if (engine.quitRequested()) break;
+            }
+        }
+        engine.RemoveSystem(&prefsSystem);
+    }
+    k9::Prefs::Close();
+    k9::Analytics::Close();
+    k9::Log::Info("K9 Patrol stopped");
+    k9::Log::CloseFile();
+    return exitCode;
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult r = ParseOptions(args);
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "k9patrol: %s\n%s", r.error.c_str(), Usage().c_str());
+        return 2;
+    }
+    if (r.options.help) {
+        std::printf("%s", Usage().c_str());
+        return 0;
+    }
+    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::path(argv[0]));
+    return RunGame(r.options, exe.parent_path());
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // null for a switch
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool ParseInt(const std::string& text, int lo, int hi, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--headless", nullptr, "no window and no sound device; fixed step of 1/60 s as fast as the machine goes",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "stop after N frames", [](Options& o, const std::string& v) { return ParseInt(v, 0, 1 << 30, o.frames); }},
+        {"--data-dir", "DIR", "settings, analytics and log files go here",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.dataDir = v, true); }},
+        {"--scene", "NAME", "start in that scene instead of the first", [](Options& o, const std::string& v) { return !v.empty() && (o.scene = v, true); }},
+        {"--assets", "DIR", "load the data assets from this folder",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.assetsDir = v, true); }},
+        {"--level", "N", "with --scene GamePlay: the level to play, 0 to 14",
+         [](Options& o, const std::string& v) { return ParseInt(v, 0, 14, o.level); }},
+        {"--character", "C", "with --level: the rider, 0 to 2", [](Options& o, const std::string& v) { return ParseInt(v, 0, 2, o.character); }},
+        {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
+        {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+std::string Usage() {
+    std::string out = "usage: k9patrol [flags]\n";
+    for (auto& f : Flags()) {
+        std::string left = f.value ? fmt::format("{} {}", f.name, f.value) : std::string(f.name);
+        out += fmt::format("  {:<20} {}\n", left, f.help);
+    }
+    return out;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const Flag* flag = nullptr;
+        for (auto& f : Flags())
+            if (a == f.name) flag = &f;
+        if (!flag) {
+            r.error = fmt::format("unknown flag '{}'", a);
+            return r;
+        }
+        std::string value;
+        if (flag->value) {
+            if (i + 1 >= args.size()) {
+                r.error = fmt::format("{} needs a value ({})", a, flag->value);
+                return r;
+            }
+            value = args[++i];
+        }
+        if (!flag->apply(r.options, value)) {
+            r.error = fmt::format("bad value '{}' for {}", value, a);
+            return r;
+        }
+    }
+    if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
+    return r;
+}
+
+std::filesystem::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::filesystem::path(xdg) / "k9patrol";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "k9patrol";
+    return std::filesystem::path(".k9patrol");
+}
+
+}  // namespace app

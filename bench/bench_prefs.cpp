@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs/prefs.h"
+
+namespace k9 {
+namespace {
+namespace fs = std::filesystem;
+
+// The main menu's per-frame settings work on a real file-backed store.
+// dragging: the sliders change every frame, so a flush lands every 15 frames;
+// otherwise the menu rewrites the values it already has.
+void MenuFrame(benchmark::State& state, bool dragging) {
+    std::string pattern = (fs::temp_directory_path() / "k9-bench-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data()) || !Prefs::Open(pattern)) {
+        state.SkipWithError("cannot open a file-backed store");
+        return;
+    }
+    float volume = 0.5f;
+    for (auto _ : state) {
+        if (dragging) volume = volume < 1.0f ? volume + 1e-4f : 0.0f;
+        Prefs::SetFloat("Volume", volume);
+        Prefs::SetFloat("Music", volume * 0.5f);
+        Prefs::Tick(1.0 / 60.0);
+    }
+    state.counters["flushes"] = Prefs::FlushCountForTests();
+    Prefs::Close();
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+}
+
+void BM_PrefsMenuFrameDragging(benchmark::State& state) { MenuFrame(state, true); }
+void BM_PrefsMenuFrameIdle(benchmark::State& state) { MenuFrame(state, false); }
+
+BENCHMARK(BM_PrefsMenuFrameDragging)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PrefsMenuFrameIdle)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace k9
