@@ -26,8 +26,11 @@ constexpr const char* kTypeFloat = "float";
 // file is writable before the game relies on it.
 constexpr int kSchemaVersion = 1;
 constexpr double kFlushInterval = 0.25;
-// Keeps a slow disk from stalling a frame when another process holds the lock.
-constexpr int kBusyTimeoutMs = 250;
+// A second game instance holding the lock stalls a flush by at most this long;
+// after a failed flush Tick waits kRetryDelay before trying again, so an
+// outage costs a frame every few seconds rather than every frame.
+constexpr int kBusyTimeoutMs = 50;
+constexpr double kRetryDelay = 5.0;
 constexpr size_t kBadRowsNamed = 5;
 
 enum class ValueType : std::uint8_t { Int, Float };
@@ -167,8 +170,7 @@ OpenResult LoadRows(sqlite3* db, const fs::path& path, Map& values) {
     return {};
 }
 
-// Whether the file is ours, an empty one we may claim, or damage. Reads only,
-// so a file judged damaged is moved aside exactly as it was found.
+// Whether the file is ours, an empty one we may claim, or damage.
 OpenResult CheckSchema(sqlite3* db, bool& needsTable) {
     needsTable = false;
     Statement columns(db, "PRAGMA table_info(prefs)");
@@ -218,6 +220,11 @@ OpenResult TryOpenConnection(sqlite3* db, const fs::path& path, Store& s, Map& v
     }
     bool needsTable = false;
     if (OpenResult schema = CheckSchema(db, needsTable); schema.status != OpenStatus::Ok) return schema;
+    if (!needsTable) {
+        if (OpenResult load = LoadRows(db, path, values); load.status != OpenStatus::Ok) return load;
+    }
+
+    // Nothing above wrote to the file; from here on it is ours.
     {
         // WAL keeps the file whole when the game is killed mid-write; a file
         // system without shared memory stays on the rollback journal, which is
@@ -238,7 +245,6 @@ OpenResult TryOpenConnection(sqlite3* db, const fs::path& path, Store& s, Map& v
     const std::string version = fmt::format("PRAGMA user_version={}", kSchemaVersion);
     rc = sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc, "writing the file");
-    if (OpenResult load = LoadRows(db, path, values); load.status != OpenStatus::Ok) return load;
 
     const char* upsert =
         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -432,6 +438,7 @@ void Prefs::Flush() {
                        reason);
         }
         s.flushFailing = true;
+        s.sinceFlush = -kRetryDelay;
         return;
     }
     if (s.flushFailing) Log::Info("Prefs: saving to {} works again", s.path.string());

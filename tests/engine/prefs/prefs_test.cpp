@@ -298,6 +298,34 @@ TEST_F(PrefsTest, WritesCoalesceBetweenTicks) {
     EXPECT_EQ(Prefs::LastFlushRowsForTests(), 1);
 }
 
+TEST_F(PrefsTest, BlockedFlushKeepsWritesAndRetriesLater) {
+    ASSERT_TRUE(Prefs::Open(dir_));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    Prefs::SetInt("Lives", 3);
+    Prefs::Tick(1.0);
+    const int flushes = Prefs::FlushCountForTests();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << testing::PrintToString(log.Texts());
+    // Still locked: no retry every frame, and no new error line per try.
+    for (int frame = 0; frame < 60; ++frame) Prefs::Tick(1.0 / 60.0);
+    Prefs::SetInt("Lives", 4);
+    Prefs::Flush();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Prefs::FlushCountForTests(), flushes);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Prefs::Tick(1.0);
+    EXPECT_EQ(Prefs::FlushCountForTests(), flushes);
+    Prefs::Tick(5.0);
+    EXPECT_EQ(Prefs::FlushCountForTests(), flushes + 1);
+    EXPECT_EQ(ValueOnDisk(Db(), "Lives"), 4.0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 struct KillCase {
     const char* name;
     bool flushEveryFrame;  // many more transactions, so the kill often lands inside one
@@ -358,7 +386,9 @@ TEST_P(PrefsKillTest, KillDuringWritesLeavesAValidStore) {
     const int counter = Prefs::GetInt("Counter");
     EXPECT_GE(counter, lastCommitted);
     // Every key comes from the same transaction: none torn between two frames.
-    for (int slot = 0; slot < kSlots; ++slot) EXPECT_EQ(Prefs::GetInt("Slot" + std::to_string(slot)), counter);
+    std::vector<int> slots;
+    for (int slot = 0; slot < kSlots; ++slot) slots.push_back(Prefs::GetInt("Slot" + std::to_string(slot)));
+    EXPECT_EQ(slots, std::vector<int>(kSlots, counter));
     EXPECT_EQ(Prefs::GetFloat("Half"), static_cast<float>(counter) / 2);
 
     Prefs::SetInt("Counter", counter + 1);
