@@ -24,6 +24,7 @@ bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF -DK9_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@$(BUILD)/k9_bench
+	@$(BUILD)/k9_workloads
 
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_TSAN=ON -DK9_BENCH=OFF >/dev/null
