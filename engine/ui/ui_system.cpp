@@ -120,7 +120,8 @@ void UISystem::EarlyUpdate() {
     Vec2 mouseDelta = known == pointers_.end() ? Vec2(0) : mouse - known->second.position;
     Track(kMousePointerId, mouse, mouseDelta, mousePhase);
 
-    for (const Touch& t : Input::touches()) {
+    const std::vector<Touch> touches = Input::touches();  // handlers may feed or reset input
+    for (const Touch& t : touches) {
         Phase phase = Phase::Held;
         if (t.phase == TouchPhase::Began) phase = Phase::Down;
         if (t.phase == TouchPhase::Ended) phase = Phase::Up;
