@@ -1,0 +1,378 @@
+#include "engine/platform/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace k9::platform {
+
+namespace {
+
+// Bodies in the subset GLSL 3.30 and GLSL ES 3.00 share.
+constexpr const char* kWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform vec4 uTexSt;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 m = mat3(model);
+    // Inverse-transpose of a rotation-and-scale matrix without inverting it.
+    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    vNormal = m * (aNormal / scale2);
+    vUv = aUv * uTexSt.xy + uTexSt.zw;
+    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kWorldFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+constexpr int kInstanceFloats = 16;
+
+TextAlign HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter: return TextAlign::Center;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight: return TextAlign::Right;
+        default: return TextAlign::Left;
+    }
+}
+
+// 0 bottom, 0.5 middle, 1 top.
+float VerticalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight: return 1.0f;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight: return 0.5f;
+        default: return 0.0f;
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : texts_(fonts_) {}
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    texts_.Clear();
+    textures_.Clear();
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteSamplers(1, &repeatSampler_);
+    glDeleteSamplers(1, &clampSampler_);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (ready_) return true;
+    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment)) {
+        if (error) *error = "shaders failed to build (see the log)";
+        return false;
+    }
+    uViewProj_ = worldProgram_.Uniform("uViewProj");
+    uTexSt_ = worldProgram_.Uniform("uTexSt");
+    uColor_ = worldProgram_.Uniform("uColor");
+    uLightDir_ = worldProgram_.Uniform("uLightDir");
+    uLightColor_ = worldProgram_.Uniform("uLightColor");
+    uAmbient_ = worldProgram_.Uniform("uAmbient");
+    uTex_ = worldProgram_.Uniform("uTex");
+    uUiScreen_ = uiProgram_.Uniform("uScreen");
+    uUiTex_ = uiProgram_.Uniform("uTex");
+
+    textures_.Init();
+    glGenBuffers(1, &instanceVbo_);
+    CreateMeshes();
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+
+    glGenSamplers(1, &repeatSampler_);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &clampSampler_);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "GL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::CreateMeshes() {
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        const MeshData& data = ProceduralMesh(MeshKind(k));
+        std::vector<float> interleaved;
+        interleaved.reserve(data.positions.size() * 8);
+        for (size_t i = 0; i < data.positions.size(); ++i) {
+            const Vec3& p = data.positions[i];
+            Vec3 n = i < data.normals.size() ? data.normals[i] : Vec3(0, 1, 0);
+            Vec2 uv = i < data.uvs.size() ? data.uvs[i] : Vec2(0);
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+        GpuMesh& m = meshes_[k];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                     GL_STATIC_DRAW);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(GLuint(3 + c));
+            glVertexAttribDivisor(GLuint(3 + c), 1);
+        }
+        m.indexCount = int(data.indices.size());
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::SetFramebufferSize(int width, int height) {
+    fbWidth_ = width;
+    fbHeight_ = height;
+}
+
+void GlRenderer::Render(const RenderView& view) {
+    stats_ = {};
+    if (!ready_) return;
+    const int width = fbWidth_ > 0 ? fbWidth_ : view.width;
+    const int height = fbHeight_ > 0 ? fbHeight_ : view.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<UiCanvasDraw> canvases = CollectUiDrawList();
+    DrawCanvases(canvases, true, width, height);
+    if (view.hasCamera) DrawWorld(view);
+    DrawCanvases(canvases, false, width, height);
+
+    stats_.drawCalls = stats_.worldDrawCalls + stats_.uiDrawCalls;
+    texts_.EndFrame();
+    if (++frames_ % 120 == 0) textures_.Sweep();
+}
+
+void GlRenderer::DrawWorld(const RenderView& view) {
+    // Every instance of the frame goes up in one buffer; each batch points into it.
+    instanceData_.clear();
+    for (const RenderBatch& b : view.batches)
+        for (const Mat4& m : b.models) {
+            const float* f = glm::value_ptr(m);
+            instanceData_.insert(instanceData_.end(), f, f + kInstanceFloats);
+        }
+    if (instanceData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+
+    worldProgram_.Use();
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    Vec3 dir = glm::length(view.lightDirection) > 0 ? glm::normalize(view.lightDirection) : Vec3(0, -1, 0);
+    glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
+    const float li = view.lightIntensity;
+    glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
+    glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, repeatSampler_);
+
+    // Opaque batches first; see-through ones after, blended, without writing depth.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        size_t first = 0;
+        for (const RenderBatch& b : view.batches) {
+            const size_t count = b.models.size();
+            const size_t start = first;
+            first += count;
+            if (count == 0) continue;
+            const Material* mat = b.material.get();
+            Color c = mat ? mat->color : Color::White();
+            if ((c.a < 0.999f) != (pass == 1)) continue;
+
+            const GpuMesh& mesh = meshes_[int(b.mesh)];
+            glBindVertexArray(mesh.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            for (int col = 0; col < 4; ++col)
+                glVertexAttribPointer(GLuint(3 + col), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                      reinterpret_cast<void*>((start * kInstanceFloats + size_t(col) * 4) * sizeof(float)));
+            glBindTexture(GL_TEXTURE_2D, textures_.Get(mat ? mat->mainTexture : nullptr));
+            Vec2 scale = mat ? mat->mainTextureScale : Vec2(1), offset = mat ? mat->mainTextureOffset : Vec2(0);
+            glUniform4f(uTexSt_, scale.x, scale.y, offset.x, offset.y);
+            glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+            ++stats_.worldDrawCalls;
+            stats_.instances += int(count);
+            stats_.triangles += mesh.indexCount / 3 * int(count);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height) {
+    bool any = false;
+    for (const UiCanvasDraw& c : canvases) any |= (c.renderMode == RenderMode::ScreenSpaceCamera) == cameraCanvases;
+    if (!any) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uiProgram_.Use();
+    glUniform2f(uUiScreen_, float(width), float(height));
+    glUniform1i(uUiTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler_);
+    glBindVertexArray(uiVao_);
+    for (const UiCanvasDraw& c : canvases) {
+        if ((c.renderMode == RenderMode::ScreenSpaceCamera) != cameraCanvases) continue;
+        for (const UiDrawItem& item : c.items) DrawUiItem(item);
+    }
+    FlushUi();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUiItem(const UiDrawItem& item) {
+    if (item.kind == UiDrawKind::Image) {
+        PushQuad(textures_.Get(item.texture), item.drawRect, item.uv, item.color);
+        return;
+    }
+    const int px = std::max(1, int(std::lround(item.fontPixels)));
+    const Rect& r = item.drawRect;
+    const TextAlign align = HorizontalOf(item.alignment);
+    const GlText& t = texts_.Get(item.text, px, item.bold, std::max(1, int(std::floor(r.width))), align);
+    if (!t.texture) return;
+    // Whole pixels keep the glyphs sharp.
+    float x = r.x;
+    if (align == TextAlign::Center) x = r.x + (r.width - float(t.width)) * 0.5f;
+    else if (align == TextAlign::Right) x = r.xMax() - float(t.width);
+    const float v = VerticalOf(item.alignment);
+    float y = r.y + (r.height - float(t.height)) * v;
+    Rect quad{std::round(x), std::round(y), float(t.width), float(t.height)};
+    // Text rows are stored top first.
+    PushQuad(t.texture, quad, Rect{0, 1, 1, -1}, item.color);
+}
+
+void GlRenderer::PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c) {
+    if (texture != uiTexture_) FlushUi();
+    uiTexture_ = texture;
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.xMax(), y1 = rect.yMax();
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
+    const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
+        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
+}
+
+void GlRenderer::FlushUi() {
+    if (uiVertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, uiTexture_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices_.size()));
+    ++stats_.uiDrawCalls;
+    stats_.triangles += int(uiVertices_.size() / 3);
+    uiVertices_.clear();
+}
+
+}  // namespace k9::platform

@@ -1,0 +1,96 @@
+#pragma once
+// The OpenGL renderer: the world's batches as one instanced draw call each,
+// lit by one directional light with ambient, then the UI canvases (camera
+// canvases behind the world, overlay canvases over it) as textured quads
+// batched by texture.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/i_renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/platform/font_library.h"
+#include "engine/platform/gl_program.h"
+#include "engine/platform/gl_text_cache.h"
+#include "engine/platform/gl_texture_cache.h"
+
+namespace k9::platform {
+
+struct GlFrameStats {
+    int drawCalls = 0;
+    int worldDrawCalls = 0;
+    int uiDrawCalls = 0;
+    int instances = 0;
+    int triangles = 0;
+};
+
+class GlRenderer : public IRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs the window's context current. False (with the reason) when the shaders fail.
+    bool Init(std::string* error);
+    bool ready() const { return ready_; }
+
+    void Render(const RenderView& view) override;
+    int DrawCallsLastFrame() const override { return stats_.drawCalls; }
+    const GlFrameStats& stats() const { return stats_; }
+
+    // Draws into the default framebuffer of this size; defaults to the view's size.
+    void SetFramebufferSize(int width, int height);
+
+    FontLibrary& fonts() { return fonts_; }
+    GlTextureCache& textures() { return textures_; }
+    GlTextCache& texts() { return texts_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0;
+        unsigned vbo = 0;
+        unsigned ibo = 0;
+        int indexCount = 0;
+    };
+    struct UiVertex {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+
+    void CreateMeshes();
+    void DrawWorld(const RenderView& view);
+    void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
+    void DrawUiItem(const UiDrawItem& item);
+    void PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c);
+    void FlushUi();
+
+    bool ready_ = false;
+    GlProgram worldProgram_;
+    GlProgram uiProgram_;
+    GpuMesh meshes_[kMeshKindCount];
+    unsigned instanceVbo_ = 0;
+    unsigned uiVao_ = 0;
+    unsigned uiVbo_ = 0;
+    unsigned repeatSampler_ = 0;
+    unsigned clampSampler_ = 0;
+    std::vector<float> instanceData_;
+    std::vector<UiVertex> uiVertices_;
+    unsigned uiTexture_ = 0;
+    int fbWidth_ = 0;
+    int fbHeight_ = 0;
+
+    FontLibrary fonts_;
+    GlTextureCache textures_;
+    GlTextCache texts_;
+    GlFrameStats stats_;
+    uint64_t frames_ = 0;
+
+    // World uniforms.
+    int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
+    // UI uniforms.
+    int uUiScreen_ = -1, uUiTex_ = -1;
+};
+
+}  // namespace k9::platform

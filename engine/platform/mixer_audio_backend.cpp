@@ -1,0 +1,258 @@
+#include "engine/platform/mixer_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace k9::platform {
+
+namespace {
+
+constexpr int kInitialMixChannels = 32;
+
+int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+MixerAudioBackend::~MixerAudioBackend() { Close(); }
+
+bool MixerAudioBackend::Open(std::string* error) {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    deviceRate_ = freq;
+    deviceFormat_ = format;
+    deviceChannels_ = channels;
+    mixOwners_.assign(size_t(Mix_AllocateChannels(kInitialMixChannels)), MixOwner{});
+    open_ = true;
+    Log::Info("Sound on {} at {} Hz, {} channels", SDL_GetCurrentAudioDriver(), freq, channels);
+    return true;
+}
+
+void MixerAudioBackend::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sources_.clear();
+    voices_.clear();
+    mixOwners_.clear();
+    open_ = false;
+}
+
+void MixerAudioBackend::DropExpiredChunks() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (!it->second.clip.expired()) {
+            ++it;
+            continue;
+        }
+        // A chunk may only be freed once no mixer channel plays it.
+        bool inUse = false;
+        for (int m = 0; m < int(mixOwners_.size()) && !inUse; ++m)
+            inUse = Mix_Playing(m) && Mix_GetChunk(m) == it->second.chunk;
+        if (inUse) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+    }
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
+    if (!clip || clip->samples().empty()) return nullptr;
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
+    DropExpiredChunks();
+
+    // Mono float at the clip's rate, converted once to the device's format.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), deviceFormat_, uint8_t(deviceChannels_), deviceRate_) < 0) {
+        Log::Warning("Sound '{}' cannot be converted: {}", clip->name(), SDL_GetError());
+        return nullptr;
+    }
+    const size_t inBytes = clip->samples().size() * sizeof(float);
+    cvt.len = int(inBytes);
+    uint8_t* buffer = static_cast<uint8_t*>(SDL_malloc(inBytes * size_t(std::max(1, cvt.len_mult))));
+    if (!buffer) return nullptr;
+    std::copy_n(reinterpret_cast<const uint8_t*>(clip->samples().data()), inBytes, buffer);
+    cvt.buf = buffer;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    const Uint32 outLen = cvt.needed ? Uint32(cvt.len_cvt) : Uint32(inBytes);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, outLen);
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    chunks_[clip.get()] = {clip, chunk};
+    return chunk;
+}
+
+int MixerAudioBackend::StartOnFreeMixChannel(Mix_Chunk* chunk, int loops) {
+    int mix = Mix_PlayChannel(-1, chunk, loops);
+    if (mix < 0) {
+        // Every mixer channel is busy: grow the pool and try once more.
+        int grown = Mix_AllocateChannels(int(mixOwners_.size()) * 2);
+        mixOwners_.resize(size_t(grown));
+        mix = Mix_PlayChannel(-1, chunk, loops);
+    }
+    if (mix >= int(mixOwners_.size())) mixOwners_.resize(size_t(mix) + 1);
+    return mix;
+}
+
+bool MixerAudioBackend::Owns(int mix, Channel channel, Voice voice) const {
+    if (mix < 0 || mix >= int(mixOwners_.size()) || !Mix_Playing(mix)) return false;
+    const MixOwner& o = mixOwners_[size_t(mix)];
+    return o.channel == channel && o.voice == voice;
+}
+
+void MixerAudioBackend::ApplyVolume(int mix) {
+    const MixOwner& o = mixOwners_[size_t(mix)];
+    auto it = sources_.find(o.channel);
+    float v = it == sources_.end() ? 0.0f : it->second.volume;
+    Mix_Volume(mix, ToMixVolume(v * o.scale * master_));
+}
+
+void MixerAudioBackend::ApplyPause(int mix) {
+    const MixOwner& o = mixOwners_[size_t(mix)];
+    auto it = sources_.find(o.channel);
+    bool paused = globalPause_ || (it != sources_.end() && it->second.paused);
+    if (paused) Mix_Pause(mix);
+    else Mix_Resume(mix);
+}
+
+void MixerAudioBackend::OpenChannel(Channel channel) { sources_[channel] = Source{}; }
+
+void MixerAudioBackend::CloseChannel(Channel channel) {
+    if (!open_) {
+        sources_.erase(channel);
+        return;
+    }
+    std::erase_if(voices_, [&](auto& v) { return mixOwners_[size_t(v.second)].channel == channel; });
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (mixOwners_[size_t(m)].channel == channel) {
+            if (Mix_Playing(m)) Mix_HaltChannel(m);
+            mixOwners_[size_t(m)] = MixOwner{};
+        }
+    sources_.erase(channel);
+}
+
+void MixerAudioBackend::Play(Channel channel, const AudioClipPtr& clip, float volume, bool loop) {
+    Source& s = sources_[channel];
+    s.volume = volume;
+    StopClip(channel);
+    if (!open_) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    int mix = StartOnFreeMixChannel(chunk, loop ? -1 : 0);
+    if (mix < 0) return;
+    mixOwners_[size_t(mix)] = {channel, 0, 1};
+    s.mainMix = mix;
+    ApplyVolume(mix);
+    ApplyPause(mix);
+}
+
+void MixerAudioBackend::StopClip(Channel channel) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return;
+    if (open_ && Owns(it->second.mainMix, channel, 0)) Mix_HaltChannel(it->second.mainMix);
+    it->second.mainMix = -1;
+}
+
+IAudioBackend::Voice MixerAudioBackend::PlayOneShot(Channel channel, const AudioClipPtr& clip, float volumeScale) {
+    Voice voice = nextVoice_++;
+    if (!open_ || !sources_.count(channel)) return voice;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return voice;
+    int mix = StartOnFreeMixChannel(chunk, 0);
+    if (mix < 0) return voice;
+    mixOwners_[size_t(mix)] = {channel, voice, volumeScale};
+    voices_[voice] = mix;
+    ApplyVolume(mix);
+    ApplyPause(mix);
+    // Forget voices whose mixer channel finished or went to someone else.
+    std::erase_if(voices_, [&](auto& v) { return !Owns(v.second, mixOwners_[size_t(v.second)].channel, v.first); });
+    return voice;
+}
+
+void MixerAudioBackend::StopVoice(Voice voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    int mix = it->second;
+    if (open_ && Owns(mix, mixOwners_[size_t(mix)].channel, voice)) Mix_HaltChannel(mix);
+    voices_.erase(it);
+}
+
+void MixerAudioBackend::SetVolume(Channel channel, float volume) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return;
+    it->second.volume = volume;
+    if (!open_) return;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel == channel) ApplyVolume(m);
+}
+
+void MixerAudioBackend::SetPaused(Channel channel, bool paused) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return;
+    it->second.paused = paused;
+    if (!open_) return;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel == channel) ApplyPause(m);
+}
+
+void MixerAudioBackend::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!open_) return;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel != 0) ApplyVolume(m);
+}
+
+void MixerAudioBackend::SetGlobalPause(bool paused) {
+    globalPause_ = paused;
+    if (!open_) return;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel != 0) ApplyPause(m);
+}
+
+int MixerAudioBackend::SoundingCount(Channel channel) const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel == channel) ++n;
+    return n;
+}
+
+int MixerAudioBackend::MainClipMixVolume(Channel channel) const {
+    auto it = sources_.find(channel);
+    if (!open_ || it == sources_.end() || !Owns(it->second.mainMix, channel, 0)) return -1;
+    return Mix_Volume(it->second.mainMix, -1);
+}
+
+bool MixerAudioBackend::MixerPaused(Channel channel) const {
+    auto it = sources_.find(channel);
+    if (!open_ || it == sources_.end() || !Owns(it->second.mainMix, channel, 0)) return false;
+    return Mix_Paused(it->second.mainMix) != 0;
+}
+
+}  // namespace k9::platform

@@ -1,0 +1,76 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/input/screen.h"
+#include "engine/platform/png_writer.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+
+namespace k9::platform {
+
+SdlPlatform::~SdlPlatform() { Close(); }
+
+bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
+    if (!window_.Open(config.window, error)) return false;
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(error)) {
+        Close();
+        return false;
+    }
+    pump_ = std::make_unique<SdlEventPump>(&window_);
+    ApplySize();
+    RenderSystem::Get().SetRenderer(renderer_.get());
+
+    if (config.audio) {
+        std::string why;
+        if (audio_.Open(&why)) AudioSystem::Get().SetBackend(&audio_);
+        else Log::Warning("No sound: {}", why);
+    }
+    return true;
+}
+
+void SdlPlatform::Close() {
+    if (audio_.isOpen()) {
+        if (&AudioSystem::Get().backend() == &audio_) AudioSystem::Get().SetBackend(nullptr);
+        audio_.Close();
+    }
+    if (renderer_) {
+        if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
+        renderer_.reset();  // while the context still lives
+    }
+    pump_.reset();
+    window_.Close();
+}
+
+void SdlPlatform::ApplySize() {
+    int w = window_.drawableWidth(), h = window_.drawableHeight();
+    Screen::SetSize(w, h);
+    Camera::SetViewportSize(w, h);
+    if (renderer_) renderer_->SetFramebufferSize(w, h);
+}
+
+bool SdlPlatform::PumpEvents() {
+    if (!pump_) return true;
+    PumpResult r = pump_->Pump();
+    if (r.toggleFullscreen) {
+        window_.ToggleFullscreen();
+        r.resized = true;
+    }
+    if (r.resized) ApplySize();
+    return r.quit;
+}
+
+void SdlPlatform::Present() { window_.Swap(); }
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = window_.ReadPixels(&w, &h);
+    if (!WritePng(path, w, h, pixels)) return false;
+    Log::Info("Screenshot {}x{} written to {}", w, h, path);
+    return true;
+}
+
+}  // namespace k9::platform

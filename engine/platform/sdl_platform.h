@@ -1,0 +1,54 @@
+#pragma once
+// Everything the windowed game needs from the machine, opened together: the
+// window and GL context, the renderer plugged into the render system, the
+// event pump feeding the input, and the sound device plugged into the audio
+// system. Closing hands the engine back its null renderer and null mixer.
+#include <memory>
+#include <string>
+
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/mixer_audio_backend.h"
+#include "engine/platform/sdl_event_pump.h"
+#include "engine/platform/sdl_window.h"
+
+namespace k9::platform {
+
+struct PlatformConfig {
+    WindowConfig window;
+    bool audio = true;  // a machine without a sound device still runs the game, silent
+};
+
+class SdlPlatform {
+public:
+    SdlPlatform() = default;
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // False, with the reason, when no window or no GL 3.3 context could be made.
+    bool Open(const PlatformConfig& config, std::string* error);
+    void Close();
+    bool isOpen() const { return window_.isOpen(); }
+
+    // Pumps the events into the input feed, acts on F11 and resizes; true when the user asked to quit.
+    bool PumpEvents();
+    // Shows the frame the render system drew.
+    void Present();
+    // Writes what was drawn last as PNG; call before Present.
+    bool SaveScreenshot(const std::string& path);
+
+    SdlWindow& window() { return window_; }
+    GlRenderer& renderer() { return *renderer_; }
+    MixerAudioBackend& audio() { return audio_; }
+    SdlEventPump& events() { return *pump_; }
+
+private:
+    void ApplySize();
+
+    SdlWindow window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlEventPump> pump_;
+    MixerAudioBackend audio_;
+};
+
+}  // namespace k9::platform

@@ -1,0 +1,60 @@
+#pragma once
+// The game window with its OpenGL 3.3 core context. Under
+// SDL_VIDEODRIVER=offscreen the same code renders into Mesa's software
+// driver, which is how tests and CI see frames.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace k9::platform {
+
+struct WindowConfig {
+    std::string title = "K9 Patrol";
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;
+    bool vsync = true;
+    bool resizable = true;
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Creates the window and makes its context current; on failure returns false with the reason.
+    bool Open(const WindowConfig& config, std::string* error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    void Swap();
+
+    // Size of the framebuffer in pixels (differs from the window size on high-DPI screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool vsyncOn() const { return vsync_; }
+    SDL_Window* handle() const { return window_; }
+
+    // The back buffer as RGBA rows, top row first (PNG order).
+    std::vector<uint8_t> ReadPixels(int* width, int* height) const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+};
+
+// Initialises SDL's video subsystem and reports whether a window could be
+// shown: a real display, or an explicitly requested driver such as
+// SDL_VIDEODRIVER=offscreen. SDL quietly falls back to its offscreen driver
+// when nothing else works; that only counts when asked for.
+bool DisplayAvailable(std::string* why);
+
+}  // namespace k9::platform
