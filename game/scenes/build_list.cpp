@@ -1,14 +1,26 @@
 #include "game/scenes/build_list.h"
 
 #include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "game/level/general.h"
+#include "game/level/saved_keys.h"
+#include "game/scenes/gameplay_scene.h"
 
 namespace game {
 
 void RegisterScenes() {
     // The splash comes first: the game starts there.
     k9::SceneManager::Register("Splash", [](k9::Scene& scene, k9::LoadContext&) { scene.CreateObject("Splash"); });
+    k9::SceneManager::Register(kGameplaySceneName,
+                               [](k9::Scene& scene, k9::LoadContext& ctx) { BuildGameplayScene(scene, ctx); });
 }
 
-void ApplyStartOptions(const StartOptions&) {}
+void ApplyStartOptions(const StartOptions& options) {
+    if (options.level < 0) return;
+    // What mission selection, the garage and the gun shop would have written.
+    General::CurrentLevel = options.level;
+    k9::Prefs::SetInt(keys::kSelectedCharacter, options.character < 0 ? 0 : options.character);
+    k9::Prefs::SetInt(keys::kSelectedGun, options.gun < 0 ? 0 : options.gun);
+}
 
 }  // namespace game

@@ -1,0 +1,67 @@
+#include "game/level/saved_keys.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace game::keys {
+
+using k9::Prefs;
+
+std::string BmxPriceKey(int bike) { return fmt::format("bmxPrice_{:02}", bike); }
+std::string GunPriceKey(int gun) { return fmt::format("gunPrice_{:02}", gun); }
+std::string UnlockedKey(int item) { return fmt::format("Unlocked{}", item); }
+std::string GunSkinKey(int gun) { return fmt::format("Gun{:02}Tex", gun); }
+
+void WriteFirstRunDefaults() {
+    Prefs::SetInt(kFirstTime, 1);
+    Prefs::SetInt(kUnlockedLevels, 0);
+    Prefs::SetFloat(kVolume, kFirstRunVolume);
+    Prefs::SetFloat(kMusic, kFirstRunMusic);
+    for (const IntDefault& d : kFirstRunPrices) Prefs::SetInt(d.key, d.value);
+}
+
+void UnlockAfterWin(int level) {
+    if (level == UnlockedLevels()) Prefs::SetInt(kUnlockedLevels, level + 1);
+    if (Prefs::GetInt(kUnlockedLevels) >= kLastLevel) Prefs::SetInt(kUnlockedLevels, kLastLevel);
+}
+
+void AddCoins(int amount) { Prefs::SetInt(kTotalScore, Prefs::GetInt(kTotalScore) + amount); }
+
+int BikePrice(int bike) { return bike <= 0 ? 0 : Prefs::GetInt(BmxPriceKey(bike)); }
+int GunPrice(int gun) { return gun <= 0 ? 0 : Prefs::GetInt(GunPriceKey(gun)); }
+
+bool IsOwned(int item, int price) { return price == 0 || Prefs::GetInt(UnlockedKey(item)) == item; }
+
+bool TryBuy(int item, int price) {
+    int balance = Prefs::GetInt(kTotalScore);
+    if (balance < price) return false;
+    Prefs::SetInt(kTotalScore, balance - price);
+    Prefs::SetInt(UnlockedKey(item), item);
+    return true;
+}
+
+namespace {
+
+int IndexOrZero(const char* key, int count) {
+    int v = Prefs::GetInt(key);
+    if (v >= 0 && v < count) return v;
+    k9::Log::Warning("Stored \"{}\" = {} is outside 0..{}; using 0", key, v, count - 1);
+    return 0;
+}
+
+}  // namespace
+
+int SelectedCharacter() { return IndexOrZero(kSelectedCharacter, kCharacterCount); }
+int SelectedGun() { return IndexOrZero(kSelectedGun, kGunCount); }
+
+int UnlockedLevels() {
+    int v = Prefs::GetInt(kUnlockedLevels);
+    if (v >= 0 && v <= kLastLevel) return v;
+    int cut = v < 0 ? 0 : kLastLevel;
+    k9::Log::Warning("Stored \"{}\" = {} is outside 0..{}; using {}", kUnlockedLevels, v, kLastLevel, cut);
+    return cut;
+}
+
+}  // namespace game::keys

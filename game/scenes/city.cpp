@@ -1,0 +1,102 @@
+#include "game/scenes/city.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/render/mesh_renderer.h"
+#include "game/scenes/prefabs.h"
+
+namespace game::city {
+
+using k9::Color;
+using k9::GameObject;
+using k9::Material;
+using k9::Vec3;
+
+bool OnStreet(const Vec3& p) {
+    auto nearLine = [](float v) {
+        float nearest = std::round(v / kStreetPitch) * kStreetPitch;
+        return std::abs(nearest) <= kCityHalfExtent && std::abs(v - nearest) <= kStreetWidth * 0.5f;
+    };
+    const float edge = kCityHalfExtent + kStreetWidth * 0.5f;
+    bool inside = std::abs(p.x) <= edge && std::abs(p.z) <= edge;
+    return inside && (nearLine(p.x) || nearLine(p.z));
+}
+
+Palette Palette::Make() {
+    Palette p;
+    p.ground = Material::Create("Grass", {0.36f, 0.52f, 0.3f, 1});
+    p.asphalt = Material::Create("Asphalt", {0.22f, 0.22f, 0.24f, 1});
+    p.lane = Material::Create("Lane", {0.92f, 0.9f, 0.78f, 1});
+    p.pavement = Material::Create("Pavement", {0.62f, 0.6f, 0.57f, 1});
+    p.window = Material::Create("Window", {0.45f, 0.6f, 0.72f, 1});
+    p.glass = Material::Create("Glass", {0.2f, 0.26f, 0.32f, 1});
+    p.tyre = Material::Create("Tyre", {0.08f, 0.08f, 0.08f, 1});
+    const Color walls[4] = {{0.78f, 0.72f, 0.62f, 1}, {0.62f, 0.36f, 0.3f, 1}, {0.7f, 0.7f, 0.72f, 1}, {0.86f, 0.8f, 0.6f, 1}};
+    const Color paints[4] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}, {0.92f, 0.92f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        p.walls[i] = Material::Create(fmt::format("Wall{}", i), walls[i]);
+        p.paints[i] = Material::Create(fmt::format("Paint{}", i), paints[i]);
+    }
+    return p;
+}
+
+namespace {
+
+void BuildStreets(GameObject* streets, const Palette& pal) {
+    const float length = 2 * kCityHalfExtent + kStreetWidth;
+    for (int i = 0; i < kStreetsPerAxis; ++i) {
+        float line = -kCityHalfExtent + float(i) * kStreetPitch;
+        // Roads along z (at x = line) and along x (at z = line), a hair above the grass.
+        prefabs::Box(streets, fmt::format("Avenue {}", i), {line, 0.01f, 0}, {kStreetWidth, 0.02f, length}, pal.asphalt);
+        prefabs::Box(streets, fmt::format("Street {}", i), {0, 0.012f, line}, {length, 0.02f, kStreetWidth}, pal.asphalt);
+        prefabs::Box(streets, fmt::format("Avenue {} centre", i), {line, 0.025f, 0}, {0.25f, 0.01f, length}, pal.lane);
+        prefabs::Box(streets, fmt::format("Street {} centre", i), {0, 0.026f, line}, {length, 0.01f, 0.25f}, pal.lane);
+    }
+}
+
+void BuildBlocks(GameObject* blocks, const Palette& pal) {
+    const float kerbToKerb = kStreetPitch - kStreetWidth;
+    int n = 0;
+    for (int bx = 0; bx < kStreetsPerAxis - 1; ++bx)
+        for (int bz = 0; bz < kStreetsPerAxis - 1; ++bz, ++n) {
+            Vec3 centre{-kCityHalfExtent + kStreetPitch * (float(bx) + 0.5f), 0, -kCityHalfExtent + kStreetPitch * (float(bz) + 0.5f)};
+            GameObject* block = blocks->CreateChild(fmt::format("Block {}", n));
+            block->transform.localPosition = centre;
+            prefabs::Box(block, "Pavement", {0, 0.08f, 0}, {kerbToKerb, 0.16f, kerbToKerb}, pal.pavement);
+            // Four buildings per lot, heights varied by a fixed pattern so the skyline is not flat.
+            const float half = kLotSize * 0.25f;
+            for (int q = 0; q < 4; ++q) {
+                float h = 8.0f + float((n * 7 + q * 5) % 6) * 4.0f;
+                Vec3 base{(q % 2 ? half : -half), 0.16f, (q / 2 ? half : -half)};
+                Vec3 size{kLotSize * 0.5f - 1.5f, h, kLotSize * 0.5f - 1.5f};
+                prefabs::Building(block, fmt::format("Building {}", q), base, size, pal.walls[size_t((n + q) % 4)], pal.window);
+            }
+        }
+}
+
+void BuildParked(GameObject* parked, const Palette& pal) {
+    // Parked at the outer kerb of the right-hand lane, clear of the crossings.
+    const float kerb = kStreetWidth * 0.5f - 1.2f;
+    int n = 0;
+    for (int i = 0; i < kStreetsPerAxis; ++i) {
+        float line = -kCityHalfExtent + float(i) * kStreetPitch;
+        float along = -kCityHalfExtent + kStreetPitch * (float(i % 4) + 0.5f);
+        prefabs::Car(parked, fmt::format("Parked car {}", n++), {line + kerb, 0, along}, 0, pal.paints[size_t(i % 4)], pal.glass, pal.tyre);
+        prefabs::Car(parked, fmt::format("Parked car {}", n++), {along, 0, line - kerb}, 90, pal.paints[size_t((i + 1) % 4)], pal.glass,
+                     pal.tyre);
+    }
+    prefabs::Bus(parked, "Parked bus", {-kCityHalfExtent - kerb, 0, 0}, 180, pal.paints[3], pal.glass, pal.tyre);
+}
+
+}  // namespace
+
+void Build(GameObject* root, const Palette& palette) {
+    const float span = 2 * kCityHalfExtent + kStreetPitch;
+    prefabs::Box(root, "Ground", {0, -0.05f, 0}, {span, 0.1f, span}, palette.ground);
+    BuildStreets(root->CreateChild("Streets"), palette);
+    BuildBlocks(root->CreateChild("Blocks"), palette);
+    BuildParked(root->CreateChild("Parked"), palette);
+}
+
+}  // namespace game::city

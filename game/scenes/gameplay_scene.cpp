@@ -1,0 +1,340 @@
+#include "game/scenes/gameplay_scene.h"
+
+#include <fmt/format.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level/loading_roller.h"
+#include "game/level/saved_keys.h"
+#include "game/level/ui_script.h"
+#include "game/scenes/city.h"
+#include "game/scenes/prefabs.h"
+#include "game/scenes/prefabs_ui.h"
+#include "kits/touch/control_layouts.h"
+
+namespace game {
+
+using k9::Color;
+using k9::GameObject;
+using k9::Material;
+using k9::Ref;
+using k9::Vec2;
+using k9::Vec3;
+using prefabs::Palette2D;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// A button action bound to the controller; the controller goes with the scene.
+std::function<void()> Action(UIScript* ui, void (UIScript::*method)()) {
+    Ref<UIScript> target(ui);
+    return [target, method] {
+        if (UIScript* u = target.get()) (u->*method)();
+    };
+}
+
+GameObject* Dialog(GameObject* canvas, const char* name, Vec2 size, const char* title, Color titleColor) {
+    GameObject* root = prefabs::Rect(canvas, name, kCentre, prefabs::kReference);
+    root->GetComponent<k9::RectTransform>()->SetStretch();
+    prefabs::Shade(root, "Shade");
+    prefabs::Panel(root, "Frame", kCentre, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
+    prefabs::Panel(root, "Panel", kCentre, size, {0, 0}, Palette2D::kPanel);
+    auto* heading = prefabs::Label(root, "Title", kCentre, {size.x - 60, 80}, {0, size.y * 0.5f - 64}, title, 52,
+                                   k9::TextAnchor::MiddleCenter, true);
+    heading->color = titleColor;
+    root->SetActive(false);
+    return root;
+}
+
+struct Looks {
+    std::vector<k9::MaterialPtr> frameAccent, wheelRim;
+    std::vector<k9::TexturePtr> body, arms, helmet;
+    k9::MaterialPtr bodyMat, armsMat, helmetMat, dark;
+};
+
+Looks MakeLooks() {
+    Looks l;
+    // Per rider: patrol blue, night black, ranger khaki; the bike and the helmet match.
+    const Color uniforms[3] = {{0.1f, 0.18f, 0.42f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.56f, 0.5f, 0.34f, 1}};
+    const Color shirts[3] = {{0.55f, 0.7f, 0.9f, 1}, {0.3f, 0.3f, 0.34f, 1}, {0.8f, 0.74f, 0.56f, 1}};
+    const Color helmets[3] = {{0.95f, 0.95f, 0.95f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.12f, 0.3f, 0.2f, 1}};
+    const Color accents[3] = {{0.85f, 0.12f, 0.12f, 1}, {0.1f, 0.45f, 0.9f, 1}, {0.15f, 0.7f, 0.25f, 1}};
+    const Color rims[3] = {{0.85f, 0.85f, 0.88f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+    for (int c = 0; c < keys::kCharacterCount; ++c) {
+        l.frameAccent.push_back(Material::Create(fmt::format("BmxFrame{}", c), accents[c]));
+        l.wheelRim.push_back(Material::Create(fmt::format("BmxRim{}", c), rims[c]));
+        l.body.push_back(k9::Texture2D::Solid(uniforms[c], fmt::format("Uniform{}", c)));
+        l.arms.push_back(k9::Texture2D::Solid(shirts[c], fmt::format("Sleeves{}", c)));
+        l.helmet.push_back(k9::Texture2D::Solid(helmets[c], fmt::format("Helmet{}", c)));
+    }
+    l.bodyMat = Material::Create("RiderBody", Color::White(), l.body[0]);
+    l.armsMat = Material::Create("RiderArms", Color::White(), l.arms[0]);
+    l.helmetMat = Material::Create("RiderHelmet", Color::White(), l.helmet[0]);
+    l.dark = Material::Create("Leather", {0.08f, 0.07f, 0.07f, 1});
+    return l;
+}
+
+void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
+    GameObject* levelsParent = scene.CreateObject("LevelsParent");
+    GameObject* posParent = scene.CreateObject("posParent");
+    GameObject* dogParent = scene.CreateObject("dogParent");
+    for (int i = 0; i < keys::kLevelCount; ++i) {
+        const LevelEntry& e = table.levels[size_t(i)];
+        // Level roots are numbered from 1, as the mission scripts name them.
+        GameObject* level = levelsParent->CreateChild(fmt::format("Level ({})", i + 1));
+        GameObject* checkpoint = level->CreateChild("DestinationPoint");
+        checkpoint->transform.localPosition = e.checkpoint.position;
+        checkpoint->transform.localRotation = e.checkpoint.Rotation();
+        level->SetActive(false);
+
+        GameObject* bikeStart = posParent->CreateChild(fmt::format("BmxPos ({})", i + 1));
+        bikeStart->transform.localPosition = e.bikeStart.position;
+        bikeStart->transform.localRotation = e.bikeStart.Rotation();
+        GameObject* dogStart = dogParent->CreateChild(fmt::format("DogPos ({})", i + 1));
+        dogStart->transform.localPosition = e.dogStart.position;
+        dogStart->transform.localRotation = e.dogStart.Rotation();
+    }
+    ui.LevelsParent = levelsParent;
+    ui.posParent = posParent;
+    ui.dogParent = dogParent;
+}
+
+void BuildCharacters(k9::Scene& scene, UIScript& ui, const city::Palette& pal, const Looks& looks) {
+    const prefabs::DogLook dogLooks[3] = {
+        {{0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}},
+        {{0.1f, 0.08f, 0.07f, 1}, {0.6f, 0.36f, 0.16f, 1}},
+        {{0.62f, 0.42f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1}},
+    };
+    for (int c = 0; c < keys::kCharacterCount; ++c) {
+        GameObject* dog = prefabs::Dog(scene, kDogNames[c], dogLooks[c]);
+        ui.Players.emplace_back(dog);
+        ui.dogChase.emplace_back(dog->GetComponent<prefabs::DogChasePlaceholder>());
+    }
+
+    auto frame = Material::Create("BmxTubes", {0.2f, 0.2f, 0.22f, 1});
+    auto seat = Material::Create("BmxSeat", {0.05f, 0.05f, 0.05f, 1});
+    prefabs::BikeParts bike = prefabs::Bike(scene, frame, seat, looks.frameAccent[0], pal.tyre, looks.wheelRim[0]);
+    ui.bicycle = bike.root;
+    ui.body = bike.body;
+    ui.wheel1 = bike.wheel1;
+    ui.wheel2 = bike.wheel2;
+    ui.bmxBodyMat = looks.frameAccent;
+    ui.bmxWheelMat = looks.wheelRim;
+
+    GameObject* rider = prefabs::Person(bike.root, "Rider", looks.bodyMat, looks.helmetMat);
+    rider->transform.localPosition = {0, 0.3f, -0.2f};
+    prefabs::Outfit set1 = prefabs::DressOfficer(rider, "1", looks.helmetMat, looks.dark);
+
+    // The on-foot officer, who takes over at the checkpoint.
+    GameObject* stickman = scene.CreateObject("FPS Player");
+    stickman->tag = "Player";
+    GameObject* officer = prefabs::Person(stickman, "Officer", looks.armsMat, looks.helmetMat);
+    prefabs::Outfit set2 = prefabs::DressOfficer(officer, "2", looks.helmetMat, looks.dark);
+    stickman->SetActive(false);
+    ui.stickman = stickman;
+
+    ui.body_mat = looks.bodyMat;
+    ui.arms_mat = looks.armsMat;
+    ui.helmet_mat = looks.helmetMat;
+    ui.body_Tex = looks.body;
+    ui.arms_Tex = looks.arms;
+    ui.helmet_Tex = looks.helmet;
+    ui.helmet1 = set1.helmet, ui.tie1 = set1.tie, ui.belt1 = set1.belt, ui.hat1 = set1.hat;
+    ui.helmet2 = set2.helmet, ui.tie2 = set2.tie, ui.belt2 = set2.belt, ui.hat2 = set2.hat;
+
+    // The bike's control hub and its riding camera rig; the checkpoint hides both with the bike.
+    GameObject* scenario = scene.CreateObject("gameScenario");
+    GameObject* cameras = scene.CreateObject("Riding Cameras");
+    ui.gs = scenario;
+    ui.cs = cameras;
+}
+
+k9::kits::TouchButton* HoldButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, const char* caption) {
+    k9::Image* img = prefabs::Panel(parent, name, anchor, {150, 150}, position, {1, 1, 1, 0.28f});
+    prefabs::Label(img->gameObject(), "Text", kCentre, {150, 150}, {0, 0}, caption, 44, k9::TextAnchor::MiddleCenter, true);
+    return img->gameObject()->AddComponent<k9::kits::TouchButton>();
+}
+
+void BuildControls(k9::Scene& scene, UIScript& ui) {
+    GameObject* canvas = prefabs::CanvasRoot(scene, UIScript::kSecondCanvasName, 1);
+
+    GameObject* riding = prefabs::Rect(canvas, "Controls BMX", kCentre, prefabs::kReference);
+    riding->GetComponent<k9::RectTransform>()->SetStretch();
+    auto* rl = riding->AddComponent<k9::kits::RidingLayout>();
+    rl->steerLeft = HoldButton(riding, "Left", {0, 0}, {110, 110}, "<");
+    rl->steerRight = HoldButton(riding, "Right", {0, 0}, {280, 110}, ">");
+    rl->brake = HoldButton(riding, "Brake", {1, 0}, {-280, 110}, "STOP");
+    rl->pedal = HoldButton(riding, "Pedal", {1, 0}, {-110, 110}, "GO");
+    ui.controls_bmx = riding;
+
+    GameObject* shooting = prefabs::Rect(canvas, "Controls Shooter", kCentre, prefabs::kReference);
+    shooting->GetComponent<k9::RectTransform>()->SetStretch();
+    auto* sl = shooting->AddComponent<k9::kits::ShootingLayout>();
+    k9::Image* stickArea = prefabs::Panel(shooting, "Move", {0, 0}, {260, 260}, {170, 170}, {1, 1, 1, 0.18f});
+    sl->moveStick = stickArea->gameObject()->AddComponent<k9::kits::TouchStick>();
+    k9::Image* lookArea = prefabs::Panel(shooting, "Look", {0.62f, 0.5f}, {600, 500}, {0, 40}, {1, 1, 1, 0});
+    sl->lookPad = lookArea->gameObject()->AddComponent<k9::kits::TouchLookPad>();
+    sl->fire = HoldButton(shooting, "Fire", {1, 0}, {-120, 150}, "FIRE");
+    sl->reload = HoldButton(shooting, "Reload", {1, 0}, {-300, 90}, "R");
+    sl->nextWeapon = HoldButton(shooting, "Next Weapon", {1, 0}, {-120, 330}, "GUN");
+    shooting->SetActive(false);
+    ui.controls_shooter = shooting;
+}
+
+void BuildHud(k9::Scene& scene, UIScript& ui) {
+    GameObject* hud = prefabs::CanvasRoot(scene, UIScript::kHudCanvasName, 2);
+
+    k9::Image* clock = prefabs::Panel(hud, "Time", {0.5f, 1}, {220, 72}, {0, -52}, Palette2D::kPanel);
+    ui.timeText = prefabs::Label(clock->gameObject(), "TimeText", kCentre, {220, 72}, {0, 0}, "00:00", 42,
+                                 k9::TextAnchor::MiddleCenter, true);
+
+    k9::Text* banner = prefabs::Label(hud, "LevelText", {0.5f, 0.64f}, {760, 140}, {0, 0}, "", 84, k9::TextAnchor::MiddleCenter, true);
+    banner->color = Palette2D::kGold;
+    banner->gameObject()->SetActive(false);
+    ui.levelText = banner->gameObject();
+
+    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {1, 1}, {104, 104}, {-72, -72}, "II", Palette2D::kButton,
+                                       Action(&ui, &UIScript::Btn_Paused))->gameObject();
+
+    // The minimap: a frame holding the map, and the player marker. The checkpoint
+    // switches on the images of both children and of the map.
+    k9::Image* map = prefabs::Panel(hud, "Minimap", {0, 1}, {230, 230}, {135, -135}, Palette2D::kPanelEdge);
+    k9::Image* frame = prefabs::Panel(map->gameObject(), "MapFrame", kCentre, {218, 218}, {0, 0}, Palette2D::kPanel);
+    prefabs::Panel(frame->gameObject(), "MapBackground", kCentre, {210, 210}, {0, 0}, {0.3f, 0.42f, 0.3f, 1});
+    prefabs::Panel(frame->gameObject(), "Map", kCentre, {200, 200}, {0, 0}, {0.42f, 0.44f, 0.46f, 1});
+    prefabs::Panel(map->gameObject(), "PlayerMarker", kCentre, {18, 18}, {0, 0}, {0.2f, 0.6f, 1, 1});
+    ui.minimap = map->gameObject();
+}
+
+void BuildDialogs(k9::Scene& scene, UIScript& ui) {
+    GameObject* canvas = prefabs::CanvasRoot(scene, "Dialogs", 10);
+    auto button = [&](GameObject* parent, const char* name, Vec2 size, Vec2 pos, const char* caption, Color color,
+                      void (UIScript::*action)()) {
+        return prefabs::TextButton(parent, name, kCentre, size, pos, caption, color, Action(&ui, action));
+    };
+
+    GameObject* objective = Dialog(canvas, "Objective", {920, 540}, "OBJECTIVE", Palette2D::kGold);
+    k9::Text* objText = prefabs::Label(objective, "ObjectiveText", kCentre, {820, 300}, {0, 20}, "", 36, k9::TextAnchor::UpperLeft);
+    ui.objText = objText->gameObject();
+    ui.btn_okay = button(objective, "Btn_Ok", {280, 100}, {0, -196}, "OK", Palette2D::kGoButton, &UIScript::BtnOk)->gameObject();
+    ui.objective = objective;
+
+    GameObject* pause = Dialog(canvas, "Dia_Pause", {620, 560}, "PAUSED", Palette2D::kText);
+    button(pause, "Btn_Resume", {440, 100}, {0, 80}, "RESUME", Palette2D::kGoButton, &UIScript::Btn_Resume);
+    button(pause, "Btn_Restart", {440, 100}, {0, -40}, "RESTART", Palette2D::kButton, &UIScript::Btn_Restart);
+    button(pause, "Btn_MainMenu", {440, 100}, {0, -160}, "MAIN MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
+    ui.dia_pause = pause;
+
+    GameObject* success = Dialog(canvas, "Dia_Success", {980, 620}, "MISSION COMPLETE", Palette2D::kGold);
+    k9::TexturePtr gold = prefabs::StarTexture(Palette2D::kGold);
+    k9::TexturePtr empty = prefabs::StarTexture({1, 1, 1, 0.18f});
+    for (int i = 0; i < 3; ++i) {
+        Vec2 pos{float(i - 1) * 150, 140 + (i == 1 ? 16.0f : 0.0f)};
+        prefabs::Panel(success, fmt::format("StarSlot{}", i), kCentre, {124, 124}, pos, Color::White())->texture = empty;
+        k9::Image* star = prefabs::Panel(success, fmt::format("Star{}", i), kCentre, {124, 124}, pos, Color::White());
+        star->texture = gold;
+        star->gameObject()->SetActive(false);
+        ui.stars.emplace_back(star->gameObject());
+    }
+    const char* rows[3] = {"REWARD", "BONUS", "TOTAL"};
+    k9::Text* values[3];
+    for (int i = 0; i < 3; ++i) {
+        float y = 30 - float(i) * 62;
+        prefabs::Label(success, fmt::format("{}Label", rows[i]), kCentre, {300, 56}, {-150, y}, rows[i], 36, k9::TextAnchor::MiddleLeft);
+        values[i] = prefabs::Label(success, fmt::format("{}Value", rows[i]), kCentre, {300, 56}, {150, y}, "0", 40,
+                                   k9::TextAnchor::MiddleRight, true);
+        values[i]->color = Palette2D::kGold;
+    }
+    ui.levelRewardText = values[0];
+    ui.bonusText = values[1];
+    ui.scoreText = values[2];
+    button(success, "Btn_MainMenu", {210, 100}, {-345, -230}, "MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
+    button(success, "Btn_Garage", {210, 100}, {-115, -230}, "GARAGE", Palette2D::kButton, &UIScript::VehicleSelection);
+    button(success, "Btn_Restart", {210, 100}, {115, -230}, "REPLAY", Palette2D::kButton, &UIScript::Btn_Restart);
+    button(success, "Btn_Next", {210, 100}, {345, -230}, "NEXT", Palette2D::kGoButton, &UIScript::Btn_Next);
+    ui.dia_success = success;
+
+    GameObject* failed = Dialog(canvas, "Dia_Failed", {980, 520}, "MISSION FAILED", {1, 0.36f, 0.3f, 1});
+    prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 40}, "The city still needs you, officer. Try the mission again.", 34);
+    button(failed, "Btn_MainMenu", {210, 100}, {-345, -160}, "MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
+    button(failed, "Btn_Levels", {210, 100}, {-115, -160}, "LEVELS", Palette2D::kButton, &UIScript::BtnLevels);
+    button(failed, "Btn_Garage", {210, 100}, {115, -160}, "GARAGE", Palette2D::kButton, &UIScript::VehicleSelection);
+    button(failed, "Btn_Restart", {210, 100}, {345, -160}, "RETRY", Palette2D::kGoButton, &UIScript::Btn_Restart);
+    ui.dia_failed = failed;
+}
+
+void BuildLoadingScreen(k9::Scene& scene, UIScript& ui, const GameplayTuning& tuning) {
+    GameObject* canvas = prefabs::CanvasRoot(scene, "Loading", 20);
+    k9::Image* bg = prefabs::Shade(canvas, "LoadingScreenBG", {0.05f, 0.07f, 0.14f, 1});
+    GameObject* screen = bg->gameObject();
+    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 120}, {0, 90}, "K9 PATROL", 80, k9::TextAnchor::MiddleCenter, true);
+    title->color = Palette2D::kGold;
+    prefabs::Label(screen, "Loading", kCentre, {600, 60}, {0, -10}, "LOADING...", 36);
+    prefabs::Panel(screen, "BarBack", kCentre, {812, 44}, {0, -80}, {1, 1, 1, 0.15f})->raycastTarget = false;
+    k9::Image* bar = prefabs::Panel(screen, "Bar", kCentre, {800, 32}, {0, -80}, Palette2D::kGold);
+    bar->raycastTarget = false;
+    bar->SetFillAmount(0);
+    auto* roller = screen->AddComponent<LoadingRoller>();
+    roller->pBar = bar;
+    roller->loadingTime = tuning.loadingTime;
+    // Shown while the scene opens; the level controller hides it at start.
+    ui.loadingScreenBG = screen;
+}
+
+void BuildAudio(k9::Scene& scene) {
+    auto* click = scene.CreateObject(UIScript::kClickSoundName)->AddComponent<k9::AudioSource>();
+    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    click->playOnAwake = false;
+    // Silent until the player confirms the objective.
+    auto* music = scene.CreateObject(UIScript::kMusicName)->AddComponent<k9::AudioSource>();
+    music->clip = prefabs::Clip(k9::ClipKind::Music);
+    music->loop = true;
+    music->playOnAwake = true;
+    music->SetEnabled(false);
+}
+
+}  // namespace
+
+void BuildGameplayScene(k9::Scene& scene, k9::LoadContext& ctx) {
+    LevelTable table = LevelTable::Load();
+    ctx.ReportProgress(0.1f);
+    BuildGameplayScene(scene, table);
+    ctx.ReportProgress(1.0f);
+}
+
+void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
+    // The controller's object is the last root, so every other object is set up before it.
+    GameObject* controller = scene.CreateObject("GameController");
+    UIScript& ui = *controller->AddComponent<UIScript>();
+
+    city::Palette palette = city::Palette::Make();
+    GameObject* cityTemplate = scene.CreateObject("Environment_Template");
+    city::Build(cityTemplate, palette);
+    cityTemplate->SetActive(false);
+    ui.Environment_Template = cityTemplate;
+
+    BuildLevels(scene, ui, table);
+    BuildCharacters(scene, ui, palette, MakeLooks());
+    BuildControls(scene, ui);
+    BuildHud(scene, ui);
+    BuildDialogs(scene, ui);
+    BuildLoadingScreen(scene, ui, table.tuning);
+    BuildAudio(scene);
+
+    for (const LevelEntry& e : table.levels) {
+        ui.objTextArray.push_back(e.objective);
+        ui.scoreArray.push_back(e.reward);
+    }
+    ui.letterPause = table.tuning.letterPause;
+    ui.time = table.tuning.startTime;
+    ui.tic = prefabs::Clip(k9::ClipKind::Tick);
+    auto* tick = controller->AddComponent<k9::AudioSource>();
+    tick->playOnAwake = false;
+
+    controller->SetSiblingIndex(int(scene.roots().size()));
+}
+
+}  // namespace game

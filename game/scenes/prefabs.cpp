@@ -1,0 +1,172 @@
+#include "game/scenes/prefabs.h"
+
+#include <array>
+#include <mutex>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/stick_figure.h"
+
+namespace game::prefabs {
+
+using k9::GameObject;
+using k9::MaterialPtr;
+using k9::MeshKind;
+using k9::MeshPart;
+using k9::MeshRenderer;
+using k9::Vec3;
+
+k9::AudioClipPtr Clip(k9::ClipKind kind) {
+    static std::mutex mutex;
+    static std::array<k9::AudioClipPtr, 6> clips;
+    std::lock_guard lock(mutex);
+    auto& slot = clips.at(size_t(kind));
+    if (!slot) slot = k9::AudioClip::Synthesize(kind);
+    return slot;
+}
+
+GameObject* Box(GameObject* parent, std::string name, const Vec3& center, const Vec3& size, MaterialPtr material) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->transform.localPosition = center;
+    go->transform.localScale = size;
+    go->AddComponent<MeshRenderer>(MeshKind::Box, std::move(material));
+    return go;
+}
+
+GameObject* Person(GameObject* parent, std::string name, MaterialPtr body, MaterialPtr head) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->AddComponent<k9::Animator>();
+    auto* figure = go->AddComponent<k9::StickFigure>();
+    figure->body = k9::StickBody::Biped;
+    if (body) figure->SetMaterials({body, head ? head : body});
+    return go;
+}
+
+GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
+    GameObject* dog = scene.CreateObject(std::move(name));
+    dog->tag = "Dog";
+    dog->AddComponent<k9::Animator>();
+    auto* figure = dog->AddComponent<k9::StickFigure>();
+    figure->body = k9::StickBody::Quadruped;
+    figure->bodyColor = look.coat;
+    figure->headColor = look.marks;
+    figure->scale = 0.6f;
+
+    auto* bark = dog->AddComponent<k9::AudioSource>();
+    bark->clip = Clip(k9::ClipKind::Bark);
+    bark->loop = true;
+    bark->playOnAwake = true;
+    bark->SetEnabled(false);
+
+    auto* chase = dog->AddComponent<DogChasePlaceholder>();
+    chase->bark = bark;
+    chase->SetEnabled(false);
+
+    dog->SetActive(false);
+    return dog;
+}
+
+BikeParts Bike(k9::Scene& scene, MaterialPtr frame, MaterialPtr seat, MaterialPtr accent, MaterialPtr tyre, MaterialPtr rim) {
+    BikeParts b;
+    b.root = scene.CreateObject("BMX");
+    b.root->tag = "Player";
+
+    b.body = b.root->CreateChild("body");
+    auto* r = b.body->AddComponent<MeshRenderer>();
+    // A BMX frame: top and down tubes, seat post, fork and bars; seat; number plate.
+    r->parts = {
+        MeshPart::At(MeshKind::Cylinder, {0, 0.62f, 0.05f}, {0.05f, 0.72f, 0.05f}, 0, {90, 0, 0}),
+        MeshPart::At(MeshKind::Cylinder, {0, 0.48f, 0.22f}, {0.05f, 0.62f, 0.05f}, 0, {125, 0, 0}),
+        MeshPart::At(MeshKind::Cylinder, {0, 0.56f, -0.3f}, {0.05f, 0.5f, 0.05f}, 0, {-15, 0, 0}),
+        MeshPart::At(MeshKind::Cylinder, {0, 0.6f, 0.46f}, {0.05f, 0.62f, 0.05f}, 0, {-15, 0, 0}),
+        MeshPart::At(MeshKind::Cylinder, {0, 0.92f, 0.52f}, {0.04f, 0.6f, 0.04f}, 0, {0, 0, 90}),
+        MeshPart::At(MeshKind::Box, {0, 0.84f, -0.36f}, {0.14f, 0.05f, 0.26f}, 1),
+        MeshPart::At(MeshKind::Box, {0, 0.78f, 0.56f}, {0.22f, 0.18f, 0.02f}, 2),
+    };
+    r->SetMaterials({frame, seat, accent});
+
+    auto wheel = [&](const char* name, float z) {
+        GameObject* w = b.root->CreateChild(name);
+        w->transform.localPosition = {0, 0.3f, z};
+        auto* wr = w->AddComponent<MeshRenderer>();
+        wr->parts = {
+            MeshPart::At(MeshKind::Cylinder, {0, 0, 0}, {0.6f, 0.06f, 0.6f}, 0, {0, 0, 90}),
+            MeshPart::At(MeshKind::Cylinder, {0, 0, 0}, {0.44f, 0.07f, 0.44f}, 1, {0, 0, 90}),
+        };
+        wr->SetMaterials({tyre, rim});
+        return w;
+    };
+    b.wheel1 = wheel("wheel1", 0.5f);
+    b.wheel2 = wheel("wheel2", -0.5f);
+
+    b.collider = b.root->CreateChild("collider_01");
+    b.collider->transform.localPosition = {0, 0.6f, 0};
+    return b;
+}
+
+Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark) {
+    Outfit o;
+    o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
+    o.tie = Box(person, "tie" + suffix, {0, 1.3f, 0.11f}, {0.06f, 0.3f, 0.02f}, dark);
+    o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
+    o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
+    return o;
+}
+
+namespace {
+
+GameObject* Vehicle(GameObject* parent, std::string name, const Vec3& position, float yaw, const Vec3& size,
+                    MaterialPtr paint, MaterialPtr glass, MaterialPtr tyre, int axles) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->transform.localPosition = position;
+    go->transform.localRotation = k9::QuatFromEuler({0, yaw, 0});
+    auto* r = go->AddComponent<MeshRenderer>();
+    const float clearance = 0.35f;
+    r->parts.push_back(MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.3f, 0}, {size.x, size.y * 0.6f, size.z}, 0));
+    r->parts.push_back(
+        MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.78f, -size.z * 0.05f}, {size.x * 0.92f, size.y * 0.36f, size.z * 0.7f}, 1));
+    for (int a = 0; a < axles; ++a) {
+        float z = axles == 1 ? 0 : -size.z * 0.35f + size.z * 0.7f * float(a) / float(axles - 1);
+        for (float side : {-1.0f, 1.0f})
+            r->parts.push_back(MeshPart::At(MeshKind::Cylinder, {side * size.x * 0.5f, clearance, z}, {0.7f, 0.25f, 0.7f}, 2, {0, 0, 90}));
+    }
+    r->SetMaterials({std::move(paint), std::move(glass), std::move(tyre)});
+    return go;
+}
+
+}  // namespace
+
+GameObject* Car(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint, MaterialPtr glass,
+                MaterialPtr tyre) {
+    GameObject* car = Vehicle(parent, std::move(name), position, yaw, {1.8f, 1.4f, 4.2f}, paint, glass, tyre, 2);
+    car->tag = "traffic";
+    return car;
+}
+
+GameObject* Bus(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint, MaterialPtr glass,
+                MaterialPtr tyre) {
+    GameObject* bus = Vehicle(parent, std::move(name), position, yaw, {2.5f, 3.0f, 11.0f}, paint, glass, tyre, 3);
+    bus->tag = "bus";
+    return bus;
+}
+
+GameObject* Building(GameObject* parent, std::string name, const Vec3& base, const Vec3& size, MaterialPtr wall,
+                     MaterialPtr window) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->transform.localPosition = base;
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->parts.push_back(MeshPart::At(MeshKind::Box, {0, size.y * 0.5f, 0}, size, 0));
+    // Window bands on the two street faces, one per storey.
+    const float storey = 3.2f;
+    for (float y = 2.0f; y + 1.0f < size.y; y += storey) {
+        r->parts.push_back(MeshPart::At(MeshKind::Box, {0, y, size.z * 0.5f + 0.02f}, {size.x * 0.8f, 1.2f, 0.04f}, 1));
+        r->parts.push_back(MeshPart::At(MeshKind::Box, {0, y, -size.z * 0.5f - 0.02f}, {size.x * 0.8f, 1.2f, 0.04f}, 1));
+        r->parts.push_back(MeshPart::At(MeshKind::Box, {size.x * 0.5f + 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
+        r->parts.push_back(MeshPart::At(MeshKind::Box, {-size.x * 0.5f - 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
+    }
+    r->SetMaterials({std::move(wall), std::move(window)});
+    return go;
+}
+
+}  // namespace game::prefabs

@@ -1,0 +1,75 @@
+#pragma once
+// Small builders for the things the gameplay scene is made of: people as stick
+// figures, the dogs, the bike with its rider, cars, buses and buildings. They
+// only create objects and set fields, so a scene can be built on the loader's
+// worker thread.
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/core.h"
+#include "engine/render/material.h"
+
+namespace k9 {
+class AudioSource;
+}
+
+namespace game::prefabs {
+
+// Stands in for the dog's chase behaviour until the dog's AI is in the tree:
+// held off until the level controller wakes it, beside the bark player that
+// the outcome steps silence.
+class DogChasePlaceholder : public k9::Component {
+public:
+    k9::Ref<k9::AudioSource> bark;
+};
+
+// The shared clips, synthesised once per process.
+k9::AudioClipPtr Clip(k9::ClipKind kind);
+
+// A box-shaped part drawn with one material; `size` is the full extent.
+k9::GameObject* Box(k9::GameObject* parent, std::string name, const k9::Vec3& center, const k9::Vec3& size,
+                    k9::MaterialPtr material);
+
+// A stick-figure person with an animation controller, standing on its origin.
+k9::GameObject* Person(k9::GameObject* parent, std::string name, k9::MaterialPtr body, k9::MaterialPtr head);
+
+struct DogLook {
+    k9::Color coat;
+    k9::Color marks;
+};
+// A dog, authored hidden: stick-figure body, animation controller, a bark
+// player that stays off until the dog stands at a goal, and the chase
+// behaviour, switched off.
+k9::GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look);
+
+// The bike: "body" (frame, seat, accent in material slots 0..2), "wheel1" and
+// "wheel2" (tyre and rim in slots 0..1) and the collider object "collider_01".
+struct BikeParts {
+    k9::GameObject* root = nullptr;
+    k9::GameObject* body = nullptr;
+    k9::GameObject* wheel1 = nullptr;
+    k9::GameObject* wheel2 = nullptr;
+    k9::GameObject* rider = nullptr;
+    k9::GameObject* collider = nullptr;
+};
+BikeParts Bike(k9::Scene& scene, k9::MaterialPtr frame, k9::MaterialPtr seat, k9::MaterialPtr accent,
+               k9::MaterialPtr tyre, k9::MaterialPtr rim);
+
+// One of the two outfit sets of a rider: helmet, tie, belt, hat on a person.
+struct Outfit {
+    k9::GameObject* helmet = nullptr;
+    k9::GameObject* tie = nullptr;
+    k9::GameObject* belt = nullptr;
+    k9::GameObject* hat = nullptr;
+};
+Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::MaterialPtr helmet, k9::MaterialPtr dark);
+
+k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw, k9::MaterialPtr paint,
+                    k9::MaterialPtr glass, k9::MaterialPtr tyre);
+k9::GameObject* Bus(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw, k9::MaterialPtr paint,
+                    k9::MaterialPtr glass, k9::MaterialPtr tyre);
+// A block of a building standing on `base`, `size` wide, deep and high, with rows of windows.
+k9::GameObject* Building(k9::GameObject* parent, std::string name, const k9::Vec3& base, const k9::Vec3& size,
+                         k9::MaterialPtr wall, k9::MaterialPtr window);
+
+}  // namespace game::prefabs

@@ -1,0 +1,92 @@
+#include "game/scenes/prefabs_ui.h"
+
+#include <cmath>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game::prefabs {
+
+using k9::GameObject;
+using k9::Vec2;
+
+GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder) {
+    GameObject* go = scene.CreateObject(std::move(name));
+    go->layer = 5;  // UI
+    auto* canvas = go->AddComponent<k9::Canvas>();
+    canvas->referenceResolution = kReference;
+    canvas->sortingOrder = sortingOrder;
+    return go;
+}
+
+GameObject* Rect(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->layer = 5;
+    go->AddComponent<k9::RectTransform>()->SetAnchored(anchor, size, position);
+    return go;
+}
+
+k9::Image* Panel(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, k9::Color color) {
+    auto* image = Rect(parent, std::move(name), anchor, size, position)->AddComponent<k9::Image>();
+    image->color = color;
+    return image;
+}
+
+k9::Image* Shade(GameObject* parent, std::string name, k9::Color color) {
+    GameObject* go = parent->CreateChild(std::move(name));
+    go->layer = 5;
+    go->AddComponent<k9::RectTransform>()->SetStretch();
+    auto* image = go->AddComponent<k9::Image>();
+    image->color = color;
+    return image;
+}
+
+k9::Text* Label(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, std::string text, int fontSize,
+                k9::TextAnchor alignment, bool bold) {
+    auto* label = Rect(parent, std::move(name), anchor, size, position)->AddComponent<k9::Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->bold = bold;
+    label->color = Palette2D::kText;
+    return label;
+}
+
+k9::Button* TextButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, std::string caption,
+                       k9::Color color, std::function<void()> action) {
+    GameObject* go = Rect(parent, std::move(name), anchor, size, position);
+    go->AddComponent<k9::Image>()->color = color;
+    auto* button = go->AddComponent<k9::Button>();
+    button->onClick.AddListener(std::move(action));
+    Label(go, "Text", {0.5f, 0.5f}, size, {0, 0}, std::move(caption), int(size.y * 0.4f), k9::TextAnchor::MiddleCenter, true);
+    return button;
+}
+
+k9::TexturePtr StarTexture(k9::Color color) {
+    constexpr int kSize = 64;
+    auto tex = std::make_shared<k9::Texture2D>(kSize, kSize, "Star");
+    tex->Fill(k9::Color::Clear());
+    // Ten corners alternating between the outer and the inner radius, first point up.
+    Vec2 corners[10];
+    for (int i = 0; i < 10; ++i) {
+        float angle = 1.5707963f + float(i) * 3.14159265f / 5.0f;
+        float r = (i % 2 ? 0.4f : 1.0f) * kSize * 0.48f;
+        corners[i] = {kSize * 0.5f + r * std::cos(angle), kSize * 0.5f + r * std::sin(angle)};
+    }
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
+            bool inside = false;
+            for (int i = 0, j = 9; i < 10; j = i++) {
+                const Vec2 &a = corners[i], &b = corners[j];
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            }
+            if (inside) tex->SetPixel(x, y, color);
+        }
+    tex->Apply();
+    return tex;
+}
+
+}  // namespace game::prefabs
