@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -263,6 +264,35 @@ TEST_F(UiFixture, AClickActionMayHideItsOwnPanel) {
     EXPECT_FALSE(panel->activeSelf());
     MouseClick({600, 350});
     EXPECT_EQ(under.clicks, 1);
+}
+
+// Systems run in the order they were added; the UI may come first and must still see this
+// frame's input, and scripts must still see the key go down.
+TEST(UiSystemOrder, UiRegisteredBeforeInputStillSeesThisFramesPress) {
+    Engine engine;
+    UISystem ui;
+    InputSystem input;
+    engine.AddSystem(&ui);
+    engine.AddSystem(&input);
+    Scene& scene = engine.NewEmptyScene();
+    GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = UiFixture::MakeRect(canvas, "b", {0, 0}, {100, 100});
+    go->AddComponent<Image>();
+    int clicks = 0;
+    go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+
+    InputFeed::MoveMouseTo({50, 50});
+    InputFeed::SetMouseButton(kMouseLeft, true);
+    InputFeed::SetKey(Key::Escape, true);
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(kMouseLeft));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    InputFeed::SetMouseButton(kMouseLeft, false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(clicks, 1);
+    engine.RemoveSystem(&input);
+    engine.RemoveSystem(&ui);
 }
 
 }  // namespace
