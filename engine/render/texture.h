@@ -10,6 +10,9 @@
 
 namespace k9 {
 
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
 class Texture2D {
 public:
     Texture2D(int width, int height, std::string name = {});
@@ -28,6 +31,9 @@ public:
     void Apply() { ++version_; }
 
     uint64_t version() const { return version_; }
+    // How the renderer samples it; Repeat lets a material's texture scale tile it.
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Repeat;
     const std::vector<uint8_t>& rgba() const { return rgba_; }
 
     static std::shared_ptr<Texture2D> Solid(const Color& c, std::string name = {});

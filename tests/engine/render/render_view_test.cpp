@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/stick_figure.h"
+
+using namespace k9;
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+    Engine engine;
+    Scene& scene = engine.NewEmptyScene();
+    Camera* cam;
+    RenderSystem& rs = RenderSystem::Get();
+
+    ViewFixture() {
+        Camera::SetViewportSize(1280, 720);
+        rs.SetRenderer(nullptr);
+        GameObject* go = scene.CreateObject("Main Camera");
+        go->tag = "MainCamera";
+        cam = go->AddComponent<Camera>();
+        cam->transform().SetPosition(Vec3(0, 2, -10));  // looking along +z
+    }
+    MeshRenderer* Box(const char* name, const MaterialPtr& m, Vec3 at, GameObject* parent = nullptr) {
+        GameObject* go = parent ? parent->CreateChild(name) : scene.CreateObject(name);
+        auto* r = go->AddComponent<MeshRenderer>(MeshKind::Box, m);
+        go->transform.SetPosition(at);
+        return r;
+    }
+    const RenderView& Frame() {
+        engine.Step(1 / 60.f);
+        return rs.lastView();
+    }
+};
+
+TEST_F(ViewFixture, VisibleRenderersAreBatchedByMaterialAndMesh) {
+    auto brick = Material::Create("brick");
+    auto glass = Material::Create("glass");
+    Box("house 1", brick, Vec3(-3, 0, 5));
+    Box("house 2", brick, Vec3(0, 0, 5));
+    Box("house 3", brick, Vec3(3, 0, 5));
+    Box("shop", glass, Vec3(0, 0, 20));
+    auto* roundShop = scene.CreateObject("kiosk")->AddComponent<MeshRenderer>(MeshKind::Cylinder, glass);
+    roundShop->transform().SetPosition(Vec3(2, 0, 8));
+    Box("switched off", brick, Vec3(0, 0, 6))->SetEnabled(false);
+    GameObject* hidden = scene.CreateObject("hidden level");
+    hidden->SetActive(false);
+    Box("inside hidden", brick, Vec3(0, 0, 7), hidden);
+    Box("behind the camera", brick, Vec3(0, 0, -30));
+    Box("far off to the side", glass, Vec3(500, 0, 5));
+
+    const RenderView& v = Frame();
+    ASSERT_TRUE(v.hasCamera);
+    ASSERT_EQ(v.batches.size(), 3u);
+    EXPECT_EQ(v.batches[0].material, brick);
+    EXPECT_EQ(v.batches[0].models.size(), 3u);
+    ASSERT_NE(v.FindBatch(glass.get(), MeshKind::Box), nullptr);
+    EXPECT_EQ(v.FindBatch(glass.get(), MeshKind::Box)->models.size(), 1u);
+    EXPECT_EQ(v.FindBatch(glass.get(), MeshKind::Cylinder)->models.size(), 1u);
+    EXPECT_EQ(v.instanceCount, 5);
+    EXPECT_EQ(v.culledCount, 2);
+    EXPECT_EQ(rs.DrawCallsLastFrame(), 3);
+    EXPECT_EQ(v.batches[0].models[1][3], Vec4(0, 0, 5, 1));
+
+    hidden->SetActive(true);
+    EXPECT_EQ(Frame().InstancesOf(brick.get()), 4);
+}
+
+TEST_F(ViewFixture, ChangingAMaterialSlotMovesTheDrawToItsBatch) {
+    auto grey = Material::Create("grey");
+    auto red = Material::Create("red");
+    MeshRenderer* a = Box("car 1", grey, Vec3(0, 0, 5));
+    Box("car 2", grey, Vec3(2, 0, 5));
+    EXPECT_EQ(Frame().batches.size(), 1u);
+    a->SetMaterial(red);
+    const RenderView& v = Frame();
+    EXPECT_EQ(v.InstancesOf(grey.get()), 1);
+    EXPECT_EQ(v.InstancesOf(red.get()), 1);
+    Destroy(a->gameObject());
+    EXPECT_EQ(Frame().batches.size(), 1u);  // red's batch left with its last member
+    EXPECT_EQ(rs.lastView().FindBatch(red.get(), MeshKind::Box), nullptr);
+}
+
+TEST_F(ViewFixture, PartsDrawWithTheirOwnSlotsAndMissingMaterialsDrawDefault) {
+    auto chrome = Material::Create("chrome");
+    auto paint = Material::Create("paint");
+    auto* bike = scene.CreateObject("body")->AddComponent<MeshRenderer>();
+    bike->transform().SetPosition(Vec3(0, 0, 4));
+    bike->SetMaterials({chrome, nullptr, paint});
+    bike->parts = {MeshPart::At(MeshKind::Cylinder, Vec3(0, 0.5f, 0), Vec3(0.05f, 1, 0.05f), 0),
+                   MeshPart::At(MeshKind::Box, Vec3(0, 0.6f, 0.3f), Vec3(0.1f, 0.1f, 0.8f), 2),
+                   MeshPart::At(MeshKind::Box, Vec3(0, 0.6f, -0.3f), Vec3(0.1f, 0.1f, 0.8f), 2),
+                   MeshPart::At(MeshKind::Sphere, Vec3(0, 1, 0), Vec3(0.1f), 1),
+                   MeshPart::At(MeshKind::Sphere, Vec3(0, 1, 0), Vec3(0.1f), 7)};
+    const RenderView& v = Frame();
+    EXPECT_EQ(v.InstancesOf(chrome.get()), 1);
+    EXPECT_EQ(v.InstancesOf(paint.get()), 2);
+    EXPECT_EQ(v.InstancesOf(Material::Default().get()), 2);
+    EXPECT_NEAR(v.FindBatch(paint.get(), MeshKind::Box)->models[0][3].z, 4.3f, 1e-5f);
+}
+
+TEST_F(ViewFixture, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
+    GameObject* officer = scene.CreateObject("FPS Player");
+    officer->transform.SetPosition(Vec3(0, 0, 5));
+    auto* fig = officer->AddComponent<StickFigure>();
+    fig->bodyColor = Color{0, 0, 0.6f, 1};
+    fig->headColor = Color{1, 0.8f, 0.6f, 1};
+    auto* anim = officer->AddComponent<Animator>();
+
+    const RenderView& v = Frame();
+    MaterialPtr body = Material::Flat(fig->bodyColor), head = Material::Flat(fig->headColor);
+    ASSERT_NE(v.FindBatch(body.get(), MeshKind::Cylinder), nullptr);
+    EXPECT_EQ(v.FindBatch(body.get(), MeshKind::Cylinder)->models.size(), 14u);
+    ASSERT_NE(v.FindBatch(head.get(), MeshKind::Sphere), nullptr);
+    Vec4 headAt = v.FindBatch(head.get(), MeshKind::Sphere)->models[0][3];
+    EXPECT_GT(headAt.y, 1.5f);
+
+    // Dead: the head goes down to the ground with the rest.
+    anim->SetBool("die", true);
+    engine.Advance(1.0f);
+    headAt = rs.lastView().FindBatch(head.get(), MeshKind::Sphere)->models[0][3];
+    EXPECT_LT(headAt.y, 0.3f);
+
+    // A dressed figure uses its material slots instead.
+    auto uniform = Material::Create("body_mat");
+    fig->SetMaterials({uniform});
+    EXPECT_EQ(Frame().InstancesOf(uniform.get()), 14 + 14);  // bones and joint spheres
+    EXPECT_EQ(rs.lastView().InstancesOf(body.get()), 0);
+}
+
+TEST_F(ViewFixture, LightAndClearColourComeFromTheScene) {
+    cam->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
+    const RenderView& v0 = Frame();
+    EXPECT_EQ(v0.clearColor, cam->backgroundColor);
+    EXPECT_NEAR(glm::length(v0.lightDirection), 1, 1e-5f);
+
+    auto* sun = scene.CreateObject("Directional Light")->AddComponent<Light>();
+    sun->transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down
+    sun->intensity = 0.8f;
+    const RenderView& v = Frame();
+    EXPECT_NEAR(v.lightDirection.y, -1, 1e-5f);
+    EXPECT_FLOAT_EQ(v.lightIntensity, 0.8f);
+
+    cam->SetEnabled(false);
+    EXPECT_FALSE(Frame().hasCamera);
+    EXPECT_EQ(rs.nullRenderer().DrawCallsLastFrame(), 0);
+}
+
+// The platform's renderer receives every frame's view.
+TEST_F(ViewFixture, PluggedInRendererGetsTheFrame) {
+    struct Recorder : IRenderer {
+        int frames = 0;
+        size_t batches = 0;
+        void Render(const RenderView& v) override {
+            ++frames;
+            batches = v.batches.size();
+        }
+        int DrawCallsLastFrame() const override { return int(batches) + 1; }
+    } recorder;
+    Box("box", Material::Create("m"), Vec3(0, 0, 5));
+    rs.SetRenderer(&recorder);
+    engine.StepFrames(3);
+    rs.SetRenderer(nullptr);
+    EXPECT_EQ(recorder.frames, 3);
+    EXPECT_EQ(recorder.batches, 1u);
+}
+
+}  // namespace
