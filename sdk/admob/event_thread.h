@@ -1,0 +1,43 @@
+#pragma once
+// The SDK's own thread: loads complete and events are raised here, after a
+// simulated network latency, as a real SDK raises them on its threads.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace sdk::admob {
+
+class EventThread {
+public:
+    EventThread() = default;
+    ~EventThread() { Stop(); }
+    EventThread(const EventThread&) = delete;
+    EventThread& operator=(const EventThread&) = delete;
+
+    // Runs job on the SDK thread after delaySeconds; jobs due together run in posting order.
+    void Post(double delaySeconds, std::function<void()> job);
+    // Drops what is pending and joins the thread. The next Post starts it again.
+    void Stop();
+    // Blocks until nothing is pending or running (tests use zero latency).
+    void WaitIdle();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::condition_variable idleCv_;
+    std::map<std::pair<Clock::time_point, uint64_t>, std::function<void()>> jobs_;
+    uint64_t seq_ = 0;
+    bool stop_ = false;
+    bool running_ = false;
+    std::thread thread_;
+};
+
+}  // namespace sdk::admob

@@ -1,0 +1,168 @@
+#include "sdk/admob/sandbox.h"
+
+#include <algorithm>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+
+namespace sdk::admob {
+
+const char* AdPositionName(AdPosition p) {
+    switch (p) {
+        case AdPosition::Top: return "top";
+        case AdPosition::Bottom: return "bottom";
+        case AdPosition::TopLeft: return "top left";
+        case AdPosition::TopRight: return "top right";
+        case AdPosition::BottomLeft: return "bottom left";
+        case AdPosition::BottomRight: return "bottom right";
+        case AdPosition::Center: return "center";
+    }
+    return "?";
+}
+
+SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed) {
+    SandboxSettings s;
+    s.seed = seed;
+    if (!j.is_object()) return s;
+    s.fillRate = std::clamp(j.value("fillRate", 1.0), 0.0, 1.0);
+    if (auto it = j.find("latency"); it != j.end() && it->is_array() && it->size() == 2) {
+        s.minLatency = std::max(0.0, (*it)[0].get<double>());
+        s.maxLatency = std::max(s.minLatency, (*it)[1].get<double>());
+    }
+    if (auto it = j.find("fail"); it != j.end() && it->is_array())
+        for (auto& f : *it)
+            if (f.is_string()) s.fail.push_back(f.get<std::string>());
+    s.rewardedSeconds = std::max(0.0, j.value("rewardedSeconds", 5.0));
+    return s;
+}
+
+Sandbox& Sandbox::Get() {
+    // Never destroyed: SDK objects owned by statics may still reach it at exit.
+    static Sandbox* s = new Sandbox;
+    return *s;
+}
+
+void Sandbox::Configure(const SandboxSettings& settings) {
+    std::lock_guard lock(mutex_);
+    settings_ = settings;
+    rng_.seed(settings.seed);
+    configured_ = true;
+}
+
+SandboxSettings Sandbox::Settings() {
+    std::lock_guard lock(mutex_);
+    EnsureConfiguredLocked();
+    return settings_;
+}
+
+void Sandbox::EnsureConfiguredLocked() {
+    if (configured_) return;
+    configured_ = true;
+    if (auto j = k9::Assets::LoadJson("Ads Sandbox"); j && j->is_object())
+        settings_ = SandboxSettings::FromJson(j->value("admob", nlohmann::json::object()), j->value("seed", 1u));
+    rng_.seed(settings_.seed);
+}
+
+Sandbox::LoadOutcome Sandbox::DecideLoad(const std::string& format, const std::string& adUnitId, const AdRequest& request) {
+    std::lock_guard lock(mutex_);
+    EnsureConfiguredLocked();
+    requests_.push_back({format, adUnitId, request.Extras()});
+    LoadOutcome out;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double roll = unit(rng_);
+    out.latency = settings_.minLatency + (settings_.maxLatency - settings_.minLatency) * unit(rng_);
+    if (adUnitId.empty()) {
+        out.error = "Invalid request: the ad unit id is empty";
+    } else if (std::find(settings_.fail.begin(), settings_.fail.end(), format) != settings_.fail.end()) {
+        out.error = "Internal error (sandbox: " + format + " loads are set to fail)";
+    } else if (roll >= settings_.fillRate) {
+        out.error = "No fill";
+    } else {
+        out.filled = true;
+    }
+    return out;
+}
+
+std::vector<RequestRecord> Sandbox::Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+uint64_t Sandbox::AddScreen(ScreenAd ad, ScreenActions actions, double countdownSeconds) {
+    std::lock_guard lock(mutex_);
+    ad.id = nextScreenId_++;
+    auto end = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(countdownSeconds));
+    screen_.push_back({ad, std::move(actions), end});
+    return ad.id;
+}
+
+void Sandbox::SetVisible(uint64_t id, bool visible) {
+    std::lock_guard lock(mutex_);
+    for (auto& e : screen_)
+        if (e.ad.id == id) e.ad.visible = visible;
+}
+
+void Sandbox::MarkRewardEarned(uint64_t id) {
+    std::lock_guard lock(mutex_);
+    for (auto& e : screen_)
+        if (e.ad.id == id) e.ad.rewardEarned = true;
+}
+
+void Sandbox::RemoveScreen(uint64_t id) {
+    std::vector<Entry> removed;
+    std::lock_guard lock(mutex_);
+    for (auto it = screen_.begin(); it != screen_.end();) {
+        if (it->ad.id == id) {
+            removed.push_back(std::move(*it));
+            it = screen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<ScreenAd> Sandbox::Screen() {
+    std::lock_guard lock(mutex_);
+    std::vector<ScreenAd> out;
+    auto now = std::chrono::steady_clock::now();
+    for (auto& e : screen_) {
+        ScreenAd a = e.ad;
+        if (a.kind == ScreenKind::Rewarded)
+            a.secondsLeft = a.rewardEarned ? 0 : std::max(0.0, std::chrono::duration<double>(e.countdownEnd - now).count());
+        out.push_back(a);
+    }
+    return out;
+}
+
+void Sandbox::Close(uint64_t id) {
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& e : screen_)
+            if (e.ad.id == id) fn = e.actions.onClose;
+    }
+    if (fn) thread_.Post(0, std::move(fn));
+}
+
+void Sandbox::Click(uint64_t id) {
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& e : screen_)
+            if (e.ad.id == id) fn = e.actions.onClick;
+    }
+    if (fn) thread_.Post(0, std::move(fn));
+}
+
+void Sandbox::Reset() {
+    thread_.Stop();
+    std::vector<Entry> screen;
+    std::lock_guard lock(mutex_);
+    screen.swap(screen_);
+    requests_.clear();
+    configured_ = false;
+    settings_ = SandboxSettings{};
+}
+
+}  // namespace sdk::admob
