@@ -1,5 +1,7 @@
 #include "kits/fps/screen_fade.h"
 
+#include "engine/ui/image.h"
+
 
 namespace k9::kits {
 
@@ -31,6 +33,7 @@ Coroutine ScreenFade::FadeRoutine(Color color, float length, bool fadeOut) {
 
 void ScreenFade::Apply(Color c) {
     color_ = c;
+    if (Image* img = image.get()) img->color = c;
 }
 
 }  // namespace k9::kits

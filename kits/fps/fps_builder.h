@@ -1,0 +1,71 @@
+#pragma once
+// Builders of the shooter kit's scene objects, for the level scenes.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "kits/fps/character_damage.h"
+#include "kits/fps/enemy_ai.h"
+#include "kits/fps/enemy_attack.h"
+#include "kits/fps/fps_controller.h"
+#include "kits/fps/player_health.h"
+#include "kits/fps/screen_fade.h"
+#include "kits/fps/weapon_manager.h"
+
+namespace k9 {
+class AudioSource;
+class Camera;
+}
+
+namespace k9::kits {
+
+struct FpsPlayerOptions {
+    Vec3 position{0, 0, 0};
+    float yawDegrees = 0;
+    bool active = false;  // the on-foot rig is authored hidden until the checkpoint
+    // Which shop guns the player carries (index = shop gun 0..4); the kit slots always are.
+    std::vector<bool> carriedShopGuns = std::vector<bool>(5, true);
+    // Where the fade overlay goes: a canvas object; null makes a canvas "FadeCanvas".
+    GameObject* canvas = nullptr;
+};
+
+struct FpsPlayerRig {
+    GameObject* root = nullptr;          // "FPS Player"
+    GameObject* cameraPivot = nullptr;   // carries the Camera; shots leave from here
+    Camera* camera = nullptr;
+    FpsController* controller = nullptr;
+    PlayerHealth* health = nullptr;
+    WeaponManager* weapons = nullptr;
+    ScreenFade* fade = nullptr;
+    GameObject* fadeOverlay = nullptr;   // inactive until the player dies
+};
+
+// The on-foot player: capsule body, walking and look, health with the death
+// sound and the black fade, the weapon manager with its seven weapons (children
+// of the camera pivot named by their stats, only the equipped one active).
+FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& options = {});
+
+struct ArmedEnemyOptions {
+    std::string name = "Enemy";
+    Vec3 position{0, 0, 0};
+    float yawDegrees = 180;
+    float hitPoints = 100;
+    float headMultiplier = 3;
+    unsigned seed = 7;         // the attack's miss pattern
+    GameObject* parent = nullptr;  // e.g. the level object; scene root when null
+};
+
+struct ArmedEnemyRig {
+    GameObject* root = nullptr;  // layer 13, with Animator and stick figure
+    CharacterDamage* damage = nullptr;
+    EnemyAI* ai = nullptr;
+    EnemyAttack* attack = nullptr;
+    AudioSource* audio = nullptr;  // the gunshot
+    std::vector<GameObject*> bodyParts;  // "Head", "Torso", "Legs": tagged "Flesh", layer 13
+};
+
+// An armed enemy. Its AI, damage, attack and audio player start switched off;
+// the level wakes them in that order when the player arrives.
+ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& options = {});
+
+}  // namespace k9::kits
