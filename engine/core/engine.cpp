@@ -26,6 +26,10 @@ Engine::~Engine() {
     for (auto& rec : coroutines_)
         if (rec->handle) rec->handle.destroy();
     coroutines_.clear();
+    for (auto* s : systems_) {
+        if (active_) s->OnSceneUnloading(*active_);
+        s->OnSceneUnloading(*persistent_);
+    }
     if (active_) UnloadScene(*active_);
     UnloadScene(*persistent_);
     for (auto& rec : coroutines_)
