@@ -1,12 +1,20 @@
 #include "engine/anim/animator.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 
 namespace k9 {
 
 void Animator::SetBool(const std::string& name, bool value) {
     auto [it, added] = params_.try_emplace(name);
-    if (added || it->second.value != value) it->second.changedAt = Time::time;
+    if (added || it->second.value != value) {
+        // A scene still being built (maybe on the loader's thread) has no clock yet:
+        // what it authors counts as having always been so.
+        GameObject* go = gameObject();
+        bool live = go && go->scene() && go->scene()->live();
+        it->second.changedAt = live ? Time::time : -1e9;
+    }
     it->second.value = value;
 }
 

@@ -19,7 +19,8 @@ public:
     bool ConsumeTrigger(const std::string& name);
     bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
 
-    // Game time at which the parameter last changed its value (0 when never set).
+    // Game time at which the parameter last changed its value: 0 when never set,
+    // long ago when set while its scene was still being built.
     double ChangedAt(const std::string& name) const;
     // Seconds of game time the parameter has held its current value.
     double TimeInState(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
 namespace k9 {
@@ -74,6 +75,8 @@ bool Material::HasTexture(const std::string& slot) const {
 
 std::shared_ptr<Material> Material::Flat(const Color& c) {
     static std::unordered_map<uint32_t, std::shared_ptr<Material>> cache;
+    static std::mutex lock;  // scene builders run on the loader's thread too
+    std::lock_guard<std::mutex> hold(lock);
     auto byte = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
     uint32_t key = byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
     auto& m = cache[key];

@@ -185,3 +185,19 @@ TEST(StickPose, NullAnimatorStandsIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body authored lying dead in the level data is down from the first frame, not falling.
+TEST(StickPose, DeathAuthoredWhileBuildingIsAlreadyOver) {
+    Engine engine;
+    engine.Advance(3.0f);
+    auto scene = std::make_unique<Scene>("Level");
+    auto* anim = scene->CreateObject("victim")->AddComponent<Animator>();
+    anim->SetBool("die", true);
+    engine.StartScene(std::move(scene));
+    StickPose p = ComputeStickPose(anim, Time::time);
+    EXPECT_LT(p[J::Head].y, 0.3f);
+}
+
+}  // namespace
