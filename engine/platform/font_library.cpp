@@ -25,6 +25,8 @@ std::string FindFontFile(const std::string& family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Nothing else in the game uses fontconfig; its caches go once the file is known.
+    FcFini();
     return out;
 }
 

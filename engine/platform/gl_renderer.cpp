@@ -256,7 +256,9 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // Our world is left-handed; the camera's view mirrors it into GL's right-handed
+    // space, which turns counter-clockwise faces clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
 
     worldProgram_.Use();

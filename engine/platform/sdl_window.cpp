@@ -1,10 +1,13 @@
 #include "engine/platform/sdl_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -20,6 +23,22 @@ bool DriverWasRequested() {
 bool IsFallbackDriver(const char* name) {
     return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
                     std::strcmp(name, "evdev") == 0);
+}
+
+// Mesa loads its driver with the first context and unloads it with the last.
+// Loading llvmpipe again for every window (each test, each resize on some
+// drivers) costs time, and what it frees only at unload then reads as leaked.
+void KeepGlDriversLoaded() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -66,6 +85,7 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail("OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(window_, context_);
+    KeepGlDriversLoaded();
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is not available";
         Close();
