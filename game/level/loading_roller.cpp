@@ -16,7 +16,8 @@ void LoadingRoller::Update() {
         const float dt = k9::Time::deltaTime;
         // A zero loadingTime fills on the first frame that moves; a stopped clock moves nothing.
         if (dt > 0) fill += loadingTime > 0 ? dt / loadingTime : 1.0f;
-        if (fill >= 1) fill = 1;
+        // Float steps summed over loadingTime fall a hair short of 1.
+        if (fill >= 1.0f - 1e-5f) fill = 1;
         pBar->SetFillAmount(fill);
     }
     if (pBar->fillAmount() == 1) flag = true;

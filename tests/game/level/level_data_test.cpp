@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "game/level/level_table.h"
+#include "game/level/saved_keys.h"
+#include "game/scenes/city.h"
+
+using namespace k9;
+
+namespace {
+
+struct AssetRoot {
+    AssetRoot() { Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets"); }
+    ~AssetRoot() { Assets::ClearOverrides(); }
+};
+
+}  // namespace
+
+TEST(LevelData, ShippedMissionsAreCompletePlayableAndPayMoreAsTheyGo) {
+    AssetRoot root;
+    LogCapture log;
+    game::LevelTable t = game::LevelTable::Load();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Texts().empty() ? "" : log.Texts().front());
+    ASSERT_EQ(t.levels.size(), 15u);
+    for (size_t i = 0; i < t.levels.size(); ++i) {
+        const auto& e = t.levels[i];
+        SCOPED_TRACE(i);
+        EXPECT_GT(e.objective.size(), 40u);
+        EXPECT_TRUE(game::city::OnStreet(e.bikeStart.position));
+        EXPECT_TRUE(game::city::OnStreet(e.dogStart.position));
+        EXPECT_TRUE(game::city::OnStreet(e.checkpoint.position));
+        // The ride is long enough to need the dog.
+        EXPECT_GT(glm::length(e.checkpoint.position - e.bikeStart.position), 60.0f);
+        if (i > 0) {
+            EXPECT_GT(e.reward, t.levels[i - 1].reward);
+        }
+    }
+    EXPECT_LT(t.levels.front().reward, 1000);
+    EXPECT_GE(t.levels.back().reward, 2000);
+    // The cheapest gun takes several early wins.
+    EXPECT_GT(game::keys::kFirstRunPrices[2].value, 4 * t.levels[3].reward);
+    EXPECT_GT(t.tuning.letterPause, 0.0f);
+}
+
+TEST(LevelData, BrokenFilesFallBackToBuiltInValuesWithAnError) {
+    AssetRoot root;
+    const game::LevelTable builtIn = game::LevelTable::BuiltIn();
+    struct Case {
+        const char* what;
+        std::string levels;
+        std::string tuning;
+        int firstFromFile;  // entries expected from the file, -1: none
+    };
+    const std::string good =
+        R"({"objective": "Catch him.", "reward": 77, "bikeStart": {"position": [0, 0, -90], "yaw": 0},
+            "dogStart": {"position": [0, 0, -84]}, "checkpoint": {"position": [50, 0, 25], "yaw": 90}})";
+    const std::vector<Case> cases = {
+        {"not json", "{levels: [", R"({"letterPause": 0.2})", -1},
+        {"no list", R"({"stages": []})", R"({"letterPause": 0.2})", -1},
+        {"short list", "{\"levels\": [" + good + "]}", R"({"letterPause": -1})", 1},
+        {"bad entry", "{\"levels\": [" + good + R"(, {"objective": 5}]})", "[]", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Assets::SetOverride("levels/levels.json", k.levels);
+        Assets::SetOverride("tuning/gameplay.json", k.tuning);
+        LogCapture log;
+        game::LevelTable t = game::LevelTable::Load();
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        ASSERT_EQ(t.levels.size(), 15u);
+        EXPECT_EQ(t.levels[0].reward, k.firstFromFile >= 1 ? 77 : builtIn.levels[0].reward);
+        EXPECT_EQ(t.levels[1].reward, builtIn.levels[1].reward);
+        EXPECT_EQ(t.levels[14].objective, builtIn.levels[14].objective);
+    }
+    Assets::SetOverride("tuning/gameplay.json", R"({"letterPause": 0.2})");
+    EXPECT_FLOAT_EQ(game::LevelTable::Load().tuning.letterPause, 0.2f);
+}
+
+TEST(SavedKeys, FirstRunWritesTheTenDefaultsAndNothingElse) {
+    Prefs::OpenInMemory();
+    game::keys::WriteFirstRunDefaults();
+    EXPECT_EQ(Prefs::GetInt("FirstTime"), 1);
+    EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 0);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.4f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Music"), 0.4f);
+    const std::pair<const char*, int> prices[] = {{"bmxPrice_01", 9500}, {"bmxPrice_02", 15000}, {"gunPrice_01", 6000},
+                                                  {"gunPrice_02", 8500}, {"gunPrice_03", 9000},  {"gunPrice_04", 11500}};
+    for (auto& [key, value] : prices) EXPECT_EQ(Prefs::GetInt(key), value) << key;
+    for (const char* untouched : {"TotalScore", "SelectedCharacter", "SelectedGun", "Unlocked1", "Gun00Tex", "PrivacyPolicy"})
+        EXPECT_FALSE(Prefs::HasKey(untouched)) << untouched;
+    Prefs::Close();
+}
+
+TEST(SavedKeys, OwnershipIsOneFamilyForBothShopsAndBuyingNeedsTheCoins) {
+    Prefs::OpenInMemory();
+    game::keys::WriteFirstRunDefaults();
+    Prefs::SetInt("TotalScore", 8000);
+    EXPECT_TRUE(game::keys::IsOwned(0, game::keys::GunPrice(0)));
+    EXPECT_FALSE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 8000);
+    Prefs::SetInt("TotalScore", 9000);
+    EXPECT_TRUE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 500);
+    EXPECT_EQ(Prefs::GetInt("Unlocked2"), 2);
+    EXPECT_TRUE(game::keys::IsOwned(2, game::keys::BikePrice(2))) << "bike 2 shares the mark";
+    EXPECT_FALSE(game::keys::IsOwned(1, game::keys::BikePrice(1)));
+    Prefs::Close();
+}
