@@ -13,7 +13,7 @@ using J = StickJoint;
 
 namespace {
 
-struct PoseFixture : ::testing::Test {
+struct StickPoses : ::testing::Test {
     Engine engine;
     Scene& scene = engine.NewEmptyScene();
     Animator* anim = scene.CreateObject("figure")->AddComponent<Animator>();
@@ -38,7 +38,7 @@ float MinY(const StickPose& p) {
     return m;
 }
 
-TEST_F(PoseFixture, DieLiesFlatOnTheGroundAfterTheFall) {
+TEST_F(StickPoses, DieLiesFlatOnTheGroundAfterTheFall) {
     for (StickBody body : {StickBody::Biped, StickBody::Quadruped}) {
         SCOPED_TRACE(body == StickBody::Biped ? "biped" : "quadruped");
         Only({"idle"});
@@ -57,13 +57,13 @@ TEST_F(PoseFixture, DieLiesFlatOnTheGroundAfterTheFall) {
     }
 }
 
-TEST_F(PoseFixture, DieOverridesEveryOtherState) {
+TEST_F(StickPoses, DieOverridesEveryOtherState) {
     Only({"run", "shooting", "cheer", "die"});
     engine.Advance(kStickFallSeconds + 0.1f);
     EXPECT_LT(MaxY(Pose()), 0.3f);
 }
 
-TEST_F(PoseFixture, CheerRaisesBothHandsAboveTheHead) {
+TEST_F(StickPoses, CheerRaisesBothHandsAboveTheHead) {
     Only({"idle", "cheer"});
     for (double t : {0.0, 0.13, 0.4, 0.77, 1.5}) {
         StickPose p = Pose(StickBody::Biped, t);
@@ -76,7 +76,7 @@ TEST_F(PoseFixture, CheerRaisesBothHandsAboveTheHead) {
     EXPECT_LT(p[J::LeftHand].y, p[J::Pelvis].y + 0.1f);
 }
 
-TEST_F(PoseFixture, ShootRaisesTheGunArmForwardAtShoulderHeight) {
+TEST_F(StickPoses, ShootRaisesTheGunArmForwardAtShoulderHeight) {
     for (const char* state : {"shoot", "shooting"}) {
         SCOPED_TRACE(state);
         Only({state});
@@ -91,7 +91,7 @@ TEST_F(PoseFixture, ShootRaisesTheGunArmForwardAtShoulderHeight) {
     EXPECT_GT(std::abs(a[J::LeftFoot].z - b[J::LeftFoot].z), 0.2f);
 }
 
-TEST_F(PoseFixture, WalkSwingsTheLegsInTurnAndRunStridesFurther) {
+TEST_F(StickPoses, WalkSwingsTheLegsInTurnAndRunStridesFurther) {
     auto stride = [&](const char* state) {
         Only({state});
         float lo = 1e9f, hi = -1e9f, leftAhead = -1e9f, rightAhead = -1e9f;
@@ -113,7 +113,7 @@ TEST_F(PoseFixture, WalkSwingsTheLegsInTurnAndRunStridesFurther) {
     EXPECT_GT(run, walk * 1.3f);
 }
 
-TEST_F(PoseFixture, StillDoesNotMoveAndIdleOnlyBreathes) {
+TEST_F(StickPoses, StillDoesNotMoveAndIdleOnlyBreathes) {
     Only({"still"});
     StickPose a = Pose(StickBody::Biped, 0.0), b = Pose(StickBody::Biped, 1.234);
     for (int j = 0; j < kStickJointCount; ++j) EXPECT_EQ(a.joints[size_t(j)], b.joints[size_t(j)]);
@@ -124,7 +124,7 @@ TEST_F(PoseFixture, StillDoesNotMoveAndIdleOnlyBreathes) {
     EXPECT_EQ(a[J::LeftFoot], b[J::LeftFoot]);
 }
 
-TEST_F(PoseFixture, DogBarkBobsTheHeadAndTrotMovesDiagonalPairs) {
+TEST_F(StickPoses, DogBarkBobsTheHeadAndTrotMovesDiagonalPairs) {
     Only({"idle", "bark"});
     float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < 20; ++i) {
@@ -144,7 +144,7 @@ TEST_F(PoseFixture, DogBarkBobsTheHeadAndTrotMovesDiagonalPairs) {
     EXPECT_LT(frontLeft * frontRight, 0);
 }
 
-TEST_F(PoseFixture, BlastThrowsTheFigureUpAndLeavesItSpreadOnTheGround) {
+TEST_F(StickPoses, BlastThrowsTheFigureUpAndLeavesItSpreadOnTheGround) {
     Only({"blast"});
     engine.Advance(0.4f);
     EXPECT_GT(MinY(Pose()), 0.5f);
@@ -155,7 +155,7 @@ TEST_F(PoseFixture, BlastThrowsTheFigureUpAndLeavesItSpreadOnTheGround) {
 }
 
 // Limbs keep their length and no joint sinks into the ground, whatever the state and time.
-TEST_F(PoseFixture, EveryStateKeepsLimbLengthsAndStaysAboveTheGround) {
+TEST_F(StickPoses, EveryStateKeepsLimbLengthsAndStaysAboveTheGround) {
     const std::vector<std::vector<const char*>> states = {{"idle"}, {"still"}, {"walk"}, {"run"}, {"shoot"}, {"run", "shooting"},
                                                           {"cheer"}, {"bark"}, {"die"}, {"blast"}};
     for (StickBody body : {StickBody::Biped, StickBody::Quadruped}) {

@@ -16,16 +16,16 @@ AudioClipPtr ClipOf(const char* name, float seconds, int rate = 1000) {
     return std::make_shared<AudioClip>(name, std::vector<float>(size_t(seconds * float(rate)), 0.1f), rate);
 }
 
-struct AudioFixture : ::testing::Test {
+struct AudioPlayback : ::testing::Test {
     Engine engine;
     Scene& scene = engine.NewEmptyScene();
     NullAudioBackend& mixer = AudioSystem::Get().nullBackend();
 
-    AudioFixture() {
+    AudioPlayback() {
         AudioSystem::Get().SetBackend(nullptr);
         AudioListener::Reset();
     }
-    ~AudioFixture() override { AudioListener::Reset(); }
+    ~AudioPlayback() override { AudioListener::Reset(); }
 
     AudioSource* Source(const char* name, AudioClipPtr clip, float volume = 1, bool loop = false, bool playOnAwake = false) {
         GameObject* go = scene.CreateObject(name);
@@ -45,7 +45,7 @@ struct AudioFixture : ::testing::Test {
     }
 };
 
-TEST_F(AudioFixture, GlobalVolumeAndPauseReachEveryPlayerAtOnce) {
+TEST_F(AudioPlayback, GlobalVolumeAndPauseReachEveryPlayerAtOnce) {
     AudioSource* music = Source("Music", ClipOf("music", 4), 0.4f, true);
     AudioSource* bark = Source("Dog", ClipOf("bark", 3), 1.0f);
     AudioSource* tick = Source("UI", ClipOf("tick", 3), 0.5f);
@@ -78,7 +78,7 @@ TEST_F(AudioFixture, GlobalVolumeAndPauseReachEveryPlayerAtOnce) {
     }
 }
 
-TEST_F(AudioFixture, GlobalPauseHoldsPlaybackInRealTimeAndOutlivesTheScene) {
+TEST_F(AudioPlayback, GlobalPauseHoldsPlaybackInRealTimeAndOutlivesTheScene) {
     AudioSource* shot = Source("Gun", ClipOf("shot", 0.5f));
     shot->Play();
     engine.Advance(0.25f);
@@ -93,7 +93,7 @@ TEST_F(AudioFixture, GlobalPauseHoldsPlaybackInRealTimeAndOutlivesTheScene) {
     EXPECT_TRUE(mixer.Audible().empty());  // the old scene's player went with it
 }
 
-TEST_F(AudioFixture, OneShotSoundsOverTheClipWithoutRestartingIt) {
+TEST_F(AudioPlayback, OneShotSoundsOverTheClipWithoutRestartingIt) {
     AudioSource* dog = Source("Dog", ClipOf("music", 2), 0.8f, true);
     dog->Play();
     engine.Advance(0.5f);
@@ -116,7 +116,7 @@ TEST_F(AudioFixture, OneShotSoundsOverTheClipWithoutRestartingIt) {
     EXPECT_TRUE(mixer.Audible().empty());
 }
 
-TEST_F(AudioFixture, OneShotAloneKeepsTheSourcePlayingUntilItEnds) {
+TEST_F(AudioPlayback, OneShotAloneKeepsTheSourcePlayingUntilItEnds) {
     AudioSource* ui = Source("ClickSound", nullptr);
     ui->PlayOneShot(ClipOf("click", 0.2f));
     EXPECT_TRUE(ui->isPlaying());
@@ -124,7 +124,7 @@ TEST_F(AudioFixture, OneShotAloneKeepsTheSourcePlayingUntilItEnds) {
     EXPECT_FALSE(ui->isPlaying());
 }
 
-TEST_F(AudioFixture, ClipStopsAfterItsLengthInRealTimeEvenWithTheClockStopped) {
+TEST_F(AudioPlayback, ClipStopsAfterItsLengthInRealTimeEvenWithTheClockStopped) {
     AudioSource* tick = Source("Tick", ClipOf("tick", 1.0f));
     AudioSource* music = Source("Music", ClipOf("music", 1.0f), 1, true);
     tick->Play();
@@ -140,7 +140,7 @@ TEST_F(AudioFixture, ClipStopsAfterItsLengthInRealTimeEvenWithTheClockStopped) {
     EXPECT_LT(music->time(), 1.0);
 }
 
-TEST_F(AudioFixture, PlayRestartsTheClipFromItsStart) {
+TEST_F(AudioPlayback, PlayRestartsTheClipFromItsStart) {
     AudioSource* s = Source("Tick", ClipOf("tick", 1.0f));
     s->Play();
     engine.Advance(0.8f);
@@ -150,7 +150,7 @@ TEST_F(AudioFixture, PlayRestartsTheClipFromItsStart) {
     EXPECT_NEAR(s->time(), 0.8, 0.02);
 }
 
-TEST_F(AudioFixture, EnablingPlaysOnAwakeAndDisablingOrDeactivatingStops) {
+TEST_F(AudioPlayback, EnablingPlaysOnAwakeAndDisablingOrDeactivatingStops) {
     AudioSource* death = Source("Police", ClipOf("shot", 5), 1, false, true);
     EXPECT_TRUE(death->isPlaying());  // authored switched on with playOnAwake
     death->SetEnabled(false);
@@ -171,7 +171,7 @@ TEST_F(AudioFixture, EnablingPlaysOnAwakeAndDisablingOrDeactivatingStops) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
-TEST_F(AudioFixture, PausedSourceIsNotPlayingAndResumesWhereItStood) {
+TEST_F(AudioPlayback, PausedSourceIsNotPlayingAndResumesWhereItStood) {
     AudioSource* s = Source("Bark", ClipOf("bark", 1.0f));
     s->Play();
     engine.Advance(0.3f);
@@ -184,7 +184,7 @@ TEST_F(AudioFixture, PausedSourceIsNotPlayingAndResumesWhereItStood) {
     EXPECT_NEAR(s->time(), 0.3, 0.02);
 }
 
-TEST_F(AudioFixture, VolumeIsClampedAndReachesTheSoundingClip) {
+TEST_F(AudioPlayback, VolumeIsClampedAndReachesTheSoundingClip) {
     AudioSource* s = Source("Music", ClipOf("music", 2), 0.5f, true);
     s->Play();
     for (auto [set, expect] : {std::pair{0.7f, 0.7f}, {1.5f, 1.0f}, {-0.2f, 0.0f}}) {
@@ -194,7 +194,7 @@ TEST_F(AudioFixture, VolumeIsClampedAndReachesTheSoundingClip) {
     }
 }
 
-TEST_F(AudioFixture, TemplateCopyGetsItsOwnChannel) {
+TEST_F(AudioPlayback, TemplateCopyGetsItsOwnChannel) {
     AudioSource* original = Source("Car", ClipOf("music", 2), 0.3f, true, true);
     GameObject* copy = GameObject::Instantiate(*original->gameObject(), scene);
     auto* s = copy->GetComponent<AudioSource>();

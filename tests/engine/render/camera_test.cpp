@@ -7,10 +7,10 @@ using namespace k9;
 
 namespace {
 
-struct CameraFixture : ::testing::Test {
+struct RenderCamera : ::testing::Test {
     Engine engine;
     Scene& scene = engine.NewEmptyScene();
-    CameraFixture() { Camera::SetViewportSize(1280, 720); }
+    RenderCamera() { Camera::SetViewportSize(1280, 720); }
     Camera* Make(const char* name, float depth, const char* tag = "Untagged") {
         GameObject* go = scene.CreateObject(name);
         go->tag = tag;
@@ -20,7 +20,7 @@ struct CameraFixture : ::testing::Test {
     }
 };
 
-TEST_F(CameraFixture, MainIsTheTaggedCameraElseTheHighestDepth) {
+TEST_F(RenderCamera, MainIsTheTaggedCameraElseTheHighestDepth) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* low = Make("low", -1);
     Camera* high = Make("high", 2);
@@ -35,7 +35,7 @@ TEST_F(CameraFixture, MainIsTheTaggedCameraElseTheHighestDepth) {
     EXPECT_EQ(Camera::main()->gameObject()->name, "also high");
 }
 
-TEST_F(CameraFixture, WorldToScreenAndBackThroughARay) {
+TEST_F(RenderCamera, WorldToScreenAndBackThroughARay) {
     Camera* cam = Make("cam", 0);
     cam->transform().SetPosition(Vec3(10, 2, -5));
     cam->transform().SetEulerAngles(Vec3(0, 90, 0));  // looking along +x

@@ -12,13 +12,13 @@ using namespace k9;
 
 namespace {
 
-struct ViewFixture : ::testing::Test {
+struct RenderViewWalk : ::testing::Test {
     Engine engine;
     Scene& scene = engine.NewEmptyScene();
     Camera* cam;
     RenderSystem& rs = RenderSystem::Get();
 
-    ViewFixture() {
+    RenderViewWalk() {
         Camera::SetViewportSize(1280, 720);
         rs.SetRenderer(nullptr);
         GameObject* go = scene.CreateObject("Main Camera");
@@ -38,7 +38,7 @@ struct ViewFixture : ::testing::Test {
     }
 };
 
-TEST_F(ViewFixture, VisibleRenderersAreBatchedByMaterialAndMesh) {
+TEST_F(RenderViewWalk, VisibleRenderersAreBatchedByMaterialAndMesh) {
     auto brick = Material::Create("brick");
     auto glass = Material::Create("glass");
     Box("house 1", brick, Vec3(-3, 0, 5));
@@ -71,7 +71,7 @@ TEST_F(ViewFixture, VisibleRenderersAreBatchedByMaterialAndMesh) {
     EXPECT_EQ(Frame().InstancesOf(brick.get()), 4);
 }
 
-TEST_F(ViewFixture, ChangingAMaterialSlotMovesTheDrawToItsBatch) {
+TEST_F(RenderViewWalk, ChangingAMaterialSlotMovesTheDrawToItsBatch) {
     auto grey = Material::Create("grey");
     auto red = Material::Create("red");
     MeshRenderer* a = Box("car 1", grey, Vec3(0, 0, 5));
@@ -86,7 +86,7 @@ TEST_F(ViewFixture, ChangingAMaterialSlotMovesTheDrawToItsBatch) {
     EXPECT_EQ(rs.lastView().FindBatch(red.get(), MeshKind::Box), nullptr);
 }
 
-TEST_F(ViewFixture, PartsDrawWithTheirOwnSlotsAndMissingMaterialsDrawDefault) {
+TEST_F(RenderViewWalk, PartsDrawWithTheirOwnSlotsAndMissingMaterialsDrawDefault) {
     auto chrome = Material::Create("chrome");
     auto paint = Material::Create("paint");
     auto* bike = scene.CreateObject("body")->AddComponent<MeshRenderer>();
@@ -104,7 +104,7 @@ TEST_F(ViewFixture, PartsDrawWithTheirOwnSlotsAndMissingMaterialsDrawDefault) {
     EXPECT_NEAR(v.FindBatch(paint.get(), MeshKind::Box)->models[0][3].z, 4.3f, 1e-5f);
 }
 
-TEST_F(ViewFixture, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
+TEST_F(RenderViewWalk, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
     GameObject* officer = scene.CreateObject("FPS Player");
     officer->transform.SetPosition(Vec3(0, 0, 5));
     auto* fig = officer->AddComponent<StickFigure>();
@@ -133,7 +133,7 @@ TEST_F(ViewFixture, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
     EXPECT_EQ(rs.lastView().InstancesOf(body.get()), 0);
 }
 
-TEST_F(ViewFixture, LightAndClearColourComeFromTheScene) {
+TEST_F(RenderViewWalk, LightAndClearColourComeFromTheScene) {
     cam->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
     const RenderView& v0 = Frame();
     EXPECT_EQ(v0.clearColor, cam->backgroundColor);
@@ -152,7 +152,7 @@ TEST_F(ViewFixture, LightAndClearColourComeFromTheScene) {
 }
 
 // The platform's renderer receives every frame's view.
-TEST_F(ViewFixture, PluggedInRendererGetsTheFrame) {
+TEST_F(RenderViewWalk, PluggedInRendererGetsTheFrame) {
     struct Recorder : IRenderer {
         int frames = 0;
         size_t batches = 0;
