@@ -1,0 +1,124 @@
+#include "game/frontend/garrage.h"
+
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "game/frontend/enable_respective_panel.h"
+#include "game/frontend/gun_selection.h"
+#include "game/frontend/menu_common.h"
+#include "game/frontend/mission_selection.h"
+#include "game/frontend/shop_prices.h"
+#include "game/level/saved_keys.h"
+
+namespace game::frontend {
+
+using k9::Prefs;
+
+void Garrage::Awake() {
+    Prefs::SetInt(keys::kSelectedCharacter, 0);
+    count = 0;
+}
+
+void Garrage::OnEnable() {
+    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceCamera);
+    EnableRespectivePanel::menuPanelNum = menupanel::kGarage;
+    SetShown(stage, true);
+    ShowOnly(count);
+}
+
+void Garrage::OnDisable() { SetShown(stage, false); }
+
+void Garrage::Update() {
+    if (k9::Input::GetKeyDown(k9::Key::Escape)) {
+        PlayClick();
+        HideAll();
+        ToMissionSelection();
+        SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
+        return;
+    }
+    ShowCoins(TotalEarning);
+    if (prices.size() < size_t(keys::kCharacterCount)) prices.resize(size_t(keys::kCharacterCount), 0);
+    prices[0] = 0;
+    for (int c = 1; c < keys::kCharacterCount; ++c) prices[size_t(c)] = ShopPrice(keys::BmxPriceKey(c));
+    for (int i = 0; i < int(specs.size()); ++i) SetShown(specs[size_t(i)], i == count);
+
+    if (count < 0) count = CharacterCount() - 1;
+    if (count >= CharacterCount()) count = 0;
+
+    // Last frame's price: the label trails the shown rider by a frame.
+    const bool owned = Prefs::GetInt(keys::UnlockedKey(count)) == count;
+    if (price) price->text = currCarPrice != 0 && !owned ? std::to_string(currCarPrice) : "NIL";
+    currCarPrice = count >= 0 && count < int(prices.size()) ? prices[size_t(count)] : 0;
+
+    const bool locked = currCarPrice != 0 && !owned;
+    SetShown(buyBtn, locked);
+    SetShown(lockPic, locked);
+    SetShown(nextBtn, !locked);
+}
+
+void Garrage::ShowOnly(int c) {
+    for (int i = 0; i < CharacterCount(); ++i) SetShown(characters[size_t(i)], i == c);
+}
+
+void Garrage::HideAll() {
+    for (auto& ch : characters) SetShown(ch, false);
+}
+
+void Garrage::ToMissionSelection() {
+    gameObject()->SetActive(false);
+    SetEnabled(false);
+    if (MissionSelectionPanel) {
+        MissionSelectionPanel->SetActive(true);
+        if (auto* ms = MissionSelectionPanel->GetComponent<MissionSelection>()) ms->SetEnabled(true);
+    }
+}
+
+void Garrage::LeftArrow() {
+    PlayClick();
+    count = count - 1 < 0 ? CharacterCount() - 1 : count - 1;
+    ShowOnly(count);
+}
+
+void Garrage::RightArrow() {
+    PlayClick();
+    count = count + 1 >= CharacterCount() ? 0 : count + 1;
+    ShowOnly(count);
+}
+
+void Garrage::Buy() {
+    PlayClick();
+    if (!keys::TryBuy(count, currCarPrice)) {
+        HideAll();
+        SetShown(stage, false);
+        SetShown(cashDialog, true);
+    }
+}
+
+void Garrage::Ok() {
+    PlayClick();
+    SetShown(cashDialog, false);
+    SetShown(stage, true);
+    ShowOnly(count);
+}
+
+void Garrage::Next() {
+    if (Shown(buyBtn)) return;
+    PlayClick();
+    HideAll();
+    Prefs::SetInt(keys::kSelectedCharacter, count);
+    gameObject()->SetActive(false);
+    SetEnabled(false);
+    if (GunsPanel) {
+        GunsPanel->SetActive(true);
+        if (auto* shop = GunsPanel->GetComponent<GunSelection>()) shop->SetEnabled(true);
+    }
+}
+
+void Garrage::Back() {
+    PlayClick();
+    ToMissionSelection();
+    HideAll();
+    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
+}
+
+}  // namespace game::frontend

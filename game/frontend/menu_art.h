@@ -1,0 +1,15 @@
+#pragma once
+// The menu's pictures, drawn into textures at start-up: coin, padlock and the
+// promotion icons. Each is made once per process and shared.
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace game::frontend {
+
+k9::TexturePtr CoinTexture();
+k9::TexturePtr LockTexture();
+// "siren", "paw", "wheel"; anything else draws a badge.
+k9::TexturePtr PromotionTexture(const std::string& art);
+
+}  // namespace game::frontend
