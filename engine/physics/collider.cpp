@@ -1,0 +1,28 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace k9 {
+
+Pose WorldPoseOf(const Transform& t) {
+    Pose local{t.localPosition, t.localRotation, t.localScale};
+    Transform* parent = t.parent();
+    if (!parent) return local;
+    Pose up = WorldPoseOf(*parent);
+    return {up.position + up.rotation * (up.scale * local.position), up.rotation * local.rotation, up.scale * local.scale};
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+
+WorldShape Collider::worldShape() const { return ShapeAt(WorldPoseOf(transform())); }
+
+void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
+
+void Collider::OnDisable() {
+    // The overlaps this collider was in end here, while both sides are still alive.
+    PhysicsWorld::Get().Unregister(this);
+}
+
+}  // namespace k9
