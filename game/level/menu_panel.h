@@ -1,7 +1,7 @@
 #pragma once
-// The menu panel the menu scene opens on, written by the gameplay buttons that
-// go back to the menu. The menu's panel router owns this number; until its
-// class is in the tree the value lives here, and the swap is this one file.
+// The menu panel the menu scene opens on: written by the gameplay buttons that
+// go back to the menu, read by the menu's panel router (which knows it as
+// EnableRespectivePanel::menuPanelNum). Lives for the process.
 namespace game::menupanel {
 
 inline constexpr int kMainMenu = 1;

@@ -15,6 +15,7 @@
 #include "game/level/menu_panel.h"
 #include "game/level/saved_keys.h"
 #include "game/scenes/gameplay_scene.h"
+#include "kits/minimap/minimap.h"
 
 namespace game {
 
@@ -97,6 +98,8 @@ void UIScript::Awake() {
         bicycle->transform.SetPositionAndRotation(bmx_pos[size_t(level)]->transform.position(),
                                                   bmx_pos[size_t(level)]->transform.rotation());
     if (dog) dog->SetActive(true);
+    if (minimap)
+        if (auto* map = minimap->GetComponent<k9::kits::Minimap>()) map->dog = dog;
 }
 
 void UIScript::DressBikeAndRider(int c) {

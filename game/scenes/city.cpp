@@ -23,6 +23,17 @@ bool OnStreet(const Vec3& p) {
     return inside && (nearLine(p.x) || nearLine(p.z));
 }
 
+std::vector<k9::kits::StreetSegment> Streets() {
+    std::vector<k9::kits::StreetSegment> out;
+    const float end = kCityHalfExtent + kStreetWidth * 0.5f;
+    for (int i = 0; i < kStreetsPerAxis; ++i) {
+        float line = -kCityHalfExtent + float(i) * kStreetPitch;
+        out.push_back({{line, -end}, {line, end}, kStreetWidth});
+        out.push_back({{-end, line}, {end, line}, kStreetWidth});
+    }
+    return out;
+}
+
 Palette Palette::Make() {
     Palette p;
     p.ground = Material::Create("Grass", {0.36f, 0.52f, 0.3f, 1});

@@ -4,6 +4,7 @@
 // x and z at every multiple of kStreetPitch out to kCityHalfExtent.
 #include "engine/core/core.h"
 #include "engine/render/material.h"
+#include "kits/minimap/minimap.h"
 
 namespace game::city {
 
@@ -17,6 +18,9 @@ inline constexpr float kLotSize = kStreetPitch - kStreetWidth - 2 * kPavementWid
 // Whether a ground point lies on a street (between the kerbs), where level
 // start points and checkpoints must stand.
 bool OnStreet(const k9::Vec3& p);
+
+// The centre lines of every street, for the minimap.
+std::vector<k9::kits::StreetSegment> Streets();
 
 struct Palette {
     k9::MaterialPtr ground, asphalt, lane, pavement, window, glass, tyre;

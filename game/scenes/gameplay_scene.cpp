@@ -12,7 +12,12 @@
 #include "game/scenes/city.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
-#include "kits/touch/control_layouts.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/stick_figure.h"
+#include "kits/bmx/bmx_builder.h"
+#include "kits/fps/fps_builder.h"
+#include "kits/minimap/minimap_builder.h"
+#include "kits/touch/touch_builder.h"
 
 namespace game {
 
@@ -88,6 +93,10 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
         GameObject* checkpoint = level->CreateChild("DestinationPoint");
         checkpoint->transform.localPosition = e.checkpoint.position;
         checkpoint->transform.localRotation = e.checkpoint.Rotation();
+        auto* zone = checkpoint->AddComponent<k9::BoxCollider>();
+        zone->isTrigger = true;
+        zone->center = {0, 1.5f, 0};
+        zone->size = {city::kStreetWidth, 3, 6};
         level->SetActive(false);
 
         GameObject* bikeStart = posParent->CreateChild(fmt::format("BmxPos ({})", i + 1));
@@ -102,7 +111,7 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
     ui.dogParent = dogParent;
 }
 
-void BuildCharacters(k9::Scene& scene, UIScript& ui, const city::Palette& pal, const Looks& looks) {
+void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     const prefabs::DogLook dogLooks[3] = {
         {{0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}},
         {{0.1f, 0.08f, 0.07f, 1}, {0.6f, 0.36f, 0.16f, 1}},
@@ -114,25 +123,22 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const city::Palette& pal, c
         ui.dogChase.emplace_back(dog->GetComponent<prefabs::DogChasePlaceholder>());
     }
 
-    auto frame = Material::Create("BmxTubes", {0.2f, 0.2f, 0.22f, 1});
-    auto seat = Material::Create("BmxSeat", {0.05f, 0.05f, 0.05f, 1});
-    prefabs::BikeParts bike = prefabs::Bike(scene, frame, seat, looks.frameAccent[0], pal.tyre, looks.wheelRim[0]);
+    // The bike from its kit; one bike for every rider, painted at set-up.
+    k9::kits::BikeRig bike = k9::kits::BuildBike(scene, {0, 0, 0}, 0, keys::kCharacterCount);
     ui.bicycle = bike.root;
     ui.body = bike.body;
     ui.wheel1 = bike.wheel1;
     ui.wheel2 = bike.wheel2;
     ui.bmxBodyMat = looks.frameAccent;
     ui.bmxWheelMat = looks.wheelRim;
+    bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({looks.bodyMat});
+    prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark);
 
-    GameObject* rider = prefabs::Person(bike.root, "Rider", looks.bodyMat, looks.helmetMat);
-    rider->transform.localPosition = {0, 0.3f, -0.2f};
-    prefabs::Outfit set1 = prefabs::DressOfficer(rider, "1", looks.helmetMat, looks.dark);
-
-    // The on-foot officer, who takes over at the checkpoint.
-    GameObject* stickman = scene.CreateObject("FPS Player");
-    stickman->tag = "Player";
-    GameObject* officer = prefabs::Person(stickman, "Officer", looks.armsMat, looks.helmetMat);
-    prefabs::Outfit set2 = prefabs::DressOfficer(officer, "2", looks.helmetMat, looks.dark);
+    // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
+    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false});
+    GameObject* stickman = foot.root;
+    prefabs::Box(foot.cameraPivot, "Sleeves", {0.28f, -0.32f, 0.45f}, {0.1f, 0.1f, 0.5f}, looks.armsMat);
+    prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
 
@@ -145,41 +151,17 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const city::Palette& pal, c
     ui.helmet1 = set1.helmet, ui.tie1 = set1.tie, ui.belt1 = set1.belt, ui.hat1 = set1.hat;
     ui.helmet2 = set2.helmet, ui.tie2 = set2.tie, ui.belt2 = set2.belt, ui.hat2 = set2.hat;
 
-    // The bike's control hub and its riding camera rig; the checkpoint hides both with the bike.
-    GameObject* scenario = scene.CreateObject("gameScenario");
-    GameObject* cameras = scene.CreateObject("Riding Cameras");
-    ui.gs = scenario;
-    ui.cs = cameras;
-}
-
-k9::kits::TouchButton* HoldButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 position, const char* caption) {
-    k9::Image* img = prefabs::Panel(parent, name, anchor, {150, 150}, position, {1, 1, 1, 0.28f});
-    prefabs::Label(img->gameObject(), "Text", kCentre, {150, 150}, {0, 0}, caption, 44, k9::TextAnchor::MiddleCenter, true);
-    return img->gameObject()->AddComponent<k9::kits::TouchButton>();
+    // The control hub and the riding camera; the checkpoint hides both with the bike.
+    k9::kits::BuildControlHub(scene, bike.bike);
+    k9::kits::RidingCameraRig camera = k9::kits::BuildRidingCamera(scene, bike.cameraTargets);
+    ui.gs = scene.FindAny("gameScenario");
+    ui.cs = camera.root;
 }
 
 void BuildControls(k9::Scene& scene, UIScript& ui) {
     GameObject* canvas = prefabs::CanvasRoot(scene, UIScript::kSecondCanvasName, 1);
-
-    GameObject* riding = prefabs::Rect(canvas, "Controls BMX", kCentre, prefabs::kReference);
-    riding->GetComponent<k9::RectTransform>()->SetStretch();
-    auto* rl = riding->AddComponent<k9::kits::RidingLayout>();
-    rl->steerLeft = HoldButton(riding, "Left", {0, 0}, {110, 110}, "<");
-    rl->steerRight = HoldButton(riding, "Right", {0, 0}, {280, 110}, ">");
-    rl->brake = HoldButton(riding, "Brake", {1, 0}, {-280, 110}, "STOP");
-    rl->pedal = HoldButton(riding, "Pedal", {1, 0}, {-110, 110}, "GO");
-    ui.controls_bmx = riding;
-
-    GameObject* shooting = prefabs::Rect(canvas, "Controls Shooter", kCentre, prefabs::kReference);
-    shooting->GetComponent<k9::RectTransform>()->SetStretch();
-    auto* sl = shooting->AddComponent<k9::kits::ShootingLayout>();
-    k9::Image* stickArea = prefabs::Panel(shooting, "Move", {0, 0}, {260, 260}, {170, 170}, {1, 1, 1, 0.18f});
-    sl->moveStick = stickArea->gameObject()->AddComponent<k9::kits::TouchStick>();
-    k9::Image* lookArea = prefabs::Panel(shooting, "Look", {0.62f, 0.5f}, {600, 500}, {0, 40}, {1, 1, 1, 0});
-    sl->lookPad = lookArea->gameObject()->AddComponent<k9::kits::TouchLookPad>();
-    sl->fire = HoldButton(shooting, "Fire", {1, 0}, {-120, 150}, "FIRE");
-    sl->reload = HoldButton(shooting, "Reload", {1, 0}, {-300, 90}, "R");
-    sl->nextWeapon = HoldButton(shooting, "Next Weapon", {1, 0}, {-120, 330}, "GUN");
+    ui.controls_bmx = k9::kits::BuildRidingLayout(*canvas)->gameObject();
+    GameObject* shooting = k9::kits::BuildShootingLayout(*canvas)->gameObject();
     shooting->SetActive(false);
     ui.controls_shooter = shooting;
 }
@@ -199,13 +181,8 @@ void BuildHud(k9::Scene& scene, UIScript& ui) {
     ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {1, 1}, {104, 104}, {-72, -72}, "II", Palette2D::kButton,
                                        Action(&ui, &UIScript::Btn_Paused))->gameObject();
 
-    // The minimap: a frame holding the map, and the player marker. The checkpoint
-    // switches on the images of both children and of the map.
-    k9::Image* map = prefabs::Panel(hud, "Minimap", {0, 1}, {230, 230}, {135, -135}, Palette2D::kPanelEdge);
-    k9::Image* frame = prefabs::Panel(map->gameObject(), "MapFrame", kCentre, {218, 218}, {0, 0}, Palette2D::kPanel);
-    prefabs::Panel(frame->gameObject(), "MapBackground", kCentre, {210, 210}, {0, 0}, {0.3f, 0.42f, 0.3f, 1});
-    prefabs::Panel(frame->gameObject(), "Map", kCentre, {200, 200}, {0, 0}, {0.42f, 0.44f, 0.46f, 1});
-    prefabs::Panel(map->gameObject(), "PlayerMarker", kCentre, {18, 18}, {0, 0}, {0.2f, 0.6f, 1, 1});
+    // Follows the bike until the checkpoint hands it the on-foot player; set-up gives it the dog.
+    k9::kits::Minimap* map = k9::kits::BuildMinimap(*hud, city::Streets(), ui.bicycle.get(), nullptr);
     ui.minimap = map->gameObject();
 }
 
@@ -317,7 +294,7 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     ui.Environment_Template = cityTemplate;
 
     BuildLevels(scene, ui, table);
-    BuildCharacters(scene, ui, palette, MakeLooks());
+    BuildCharacters(scene, ui, MakeLooks());
     BuildControls(scene, ui);
     BuildHud(scene, ui);
     BuildDialogs(scene, ui);

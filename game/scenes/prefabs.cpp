@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 
@@ -67,44 +68,6 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     return dog;
 }
 
-BikeParts Bike(k9::Scene& scene, MaterialPtr frame, MaterialPtr seat, MaterialPtr accent, MaterialPtr tyre, MaterialPtr rim) {
-    BikeParts b;
-    b.root = scene.CreateObject("BMX");
-    b.root->tag = "Player";
-
-    b.body = b.root->CreateChild("body");
-    auto* r = b.body->AddComponent<MeshRenderer>();
-    // A BMX frame: top and down tubes, seat post, fork and bars; seat; number plate.
-    r->parts = {
-        MeshPart::At(MeshKind::Cylinder, {0, 0.62f, 0.05f}, {0.05f, 0.72f, 0.05f}, 0, {90, 0, 0}),
-        MeshPart::At(MeshKind::Cylinder, {0, 0.48f, 0.22f}, {0.05f, 0.62f, 0.05f}, 0, {125, 0, 0}),
-        MeshPart::At(MeshKind::Cylinder, {0, 0.56f, -0.3f}, {0.05f, 0.5f, 0.05f}, 0, {-15, 0, 0}),
-        MeshPart::At(MeshKind::Cylinder, {0, 0.6f, 0.46f}, {0.05f, 0.62f, 0.05f}, 0, {-15, 0, 0}),
-        MeshPart::At(MeshKind::Cylinder, {0, 0.92f, 0.52f}, {0.04f, 0.6f, 0.04f}, 0, {0, 0, 90}),
-        MeshPart::At(MeshKind::Box, {0, 0.84f, -0.36f}, {0.14f, 0.05f, 0.26f}, 1),
-        MeshPart::At(MeshKind::Box, {0, 0.78f, 0.56f}, {0.22f, 0.18f, 0.02f}, 2),
-    };
-    r->SetMaterials({frame, seat, accent});
-
-    auto wheel = [&](const char* name, float z) {
-        GameObject* w = b.root->CreateChild(name);
-        w->transform.localPosition = {0, 0.3f, z};
-        auto* wr = w->AddComponent<MeshRenderer>();
-        wr->parts = {
-            MeshPart::At(MeshKind::Cylinder, {0, 0, 0}, {0.6f, 0.06f, 0.6f}, 0, {0, 0, 90}),
-            MeshPart::At(MeshKind::Cylinder, {0, 0, 0}, {0.44f, 0.07f, 0.44f}, 1, {0, 0, 90}),
-        };
-        wr->SetMaterials({tyre, rim});
-        return w;
-    };
-    b.wheel1 = wheel("wheel1", 0.5f);
-    b.wheel2 = wheel("wheel2", -0.5f);
-
-    b.collider = b.root->CreateChild("collider_01");
-    b.collider->transform.localPosition = {0, 0.6f, 0};
-    return b;
-}
-
 Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark) {
     Outfit o;
     o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
@@ -132,6 +95,9 @@ GameObject* Vehicle(GameObject* parent, std::string name, const Vec3& position, 
             r->parts.push_back(MeshPart::At(MeshKind::Cylinder, {side * size.x * 0.5f, clearance, z}, {0.7f, 0.25f, 0.7f}, 2, {0, 0, 90}));
     }
     r->SetMaterials({std::move(paint), std::move(glass), std::move(tyre)});
+    auto* body = go->AddComponent<k9::BoxCollider>();
+    body->center = {0, clearance + size.y * 0.5f - 0.2f, 0};
+    body->size = {size.x, size.y, size.z};
     return go;
 }
 
@@ -166,6 +132,9 @@ GameObject* Building(GameObject* parent, std::string name, const Vec3& base, con
         r->parts.push_back(MeshPart::At(MeshKind::Box, {-size.x * 0.5f - 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
     }
     r->SetMaterials({std::move(wall), std::move(window)});
+    auto* walls = go->AddComponent<k9::BoxCollider>();
+    walls->center = {0, size.y * 0.5f, 0};
+    walls->size = size;
     return go;
 }
 

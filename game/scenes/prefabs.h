@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the things the gameplay scene is made of: people as stick
-// figures, the dogs, the bike with its rider, cars, buses and buildings. They
+// figures, the dogs, cars, buses and buildings with solid walls (the bike and
+// the on-foot player come from their kits). They
 // only create objects and set fields, so a scene can be built on the loader's
 // worker thread.
 #include <string>
@@ -41,19 +42,6 @@ struct DogLook {
 // player that stays off until the dog stands at a goal, and the chase
 // behaviour, switched off.
 k9::GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look);
-
-// The bike: "body" (frame, seat, accent in material slots 0..2), "wheel1" and
-// "wheel2" (tyre and rim in slots 0..1) and the collider object "collider_01".
-struct BikeParts {
-    k9::GameObject* root = nullptr;
-    k9::GameObject* body = nullptr;
-    k9::GameObject* wheel1 = nullptr;
-    k9::GameObject* wheel2 = nullptr;
-    k9::GameObject* rider = nullptr;
-    k9::GameObject* collider = nullptr;
-};
-BikeParts Bike(k9::Scene& scene, k9::MaterialPtr frame, k9::MaterialPtr seat, k9::MaterialPtr accent,
-               k9::MaterialPtr tyre, k9::MaterialPtr rim);
 
 // One of the two outfit sets of a rider: helmet, tie, belt, hat on a person.
 struct Outfit {

@@ -68,6 +68,24 @@ TEST(LevelMenus, RestartFromPauseReplaysTheLevelWithoutASecondInterstitial) {
     EXPECT_EQ(f.ads().Count("ShowInterstitialAd(1)"), 0);
 }
 
+TEST(LevelMenus, RestartBuildsTheSceneOnTheLoaderThread) {
+    GameplayFixture f({.level = 12});
+    f.engine.synchronousLoads = false;
+    const Ref<game::UIScript> first = &f.ui();
+    f.ui().Btn_Restart();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (first && std::chrono::steady_clock::now() < deadline) {
+        f.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(first);
+    f.Step();
+    EXPECT_EQ(f.Events("LevelStart"), 2);
+    EXPECT_EQ(f.LastEventLevel("LevelStart"), 12);
+    EXPECT_TRUE(f.ui().levels[12]->activeSelf());
+    EXPECT_TRUE(f.Shown(f.ui().objective));
+}
+
 TEST(LevelMenus, RestartFromTheFailureDialogRestartsClockAndSound) {
     GameplayFixture f({.withAds = true});
     f.StartPlay();
