@@ -29,8 +29,9 @@ void EventThread::Stop() {
 }
 
 void EventThread::WaitIdle() {
+    auto now = Clock::now();
     std::unique_lock lock(mutex_);
-    idleCv_.wait(lock, [this] { return (jobs_.empty() && !running_) || stop_; });
+    idleCv_.wait(lock, [&] { return stop_ || (!running_ && (jobs_.empty() || jobs_.begin()->first.first > now)); });
 }
 
 void EventThread::Run() {
@@ -54,6 +55,7 @@ void EventThread::Run() {
         job = nullptr;
         lock.lock();
         running_ = false;
+        idleCv_.notify_all();
     }
     idleCv_.notify_all();
 }

@@ -23,7 +23,7 @@ public:
     void Post(double delaySeconds, std::function<void()> job);
     // Drops what is pending and joins the thread. The next Post starts it again.
     void Stop();
-    // Blocks until nothing is pending or running (tests use zero latency).
+    // Blocks until every job due by now has run; later ones (a video's end) are not waited for.
     void WaitIdle();
 
 private:
