@@ -12,7 +12,7 @@ struct BikeTuning {
     float pedalAcceleration = 4.5f;  // m/s^2 from rest
     float brakeDeceleration = 10.0f; // m/s^2
     float rollingResistance = 0.25f; // m/s^2 while coasting
-    float airDrag = 0.012f;          // per metre: v^2 term
+    float airDrag = 0.006f;           // per metre: v^2 term
     float reverseSpeed = 1.5f;       // walking the bike back
     float wheelBase = 1.05f;         // m
     float maxSteerAngle = 32.0f;     // degrees at walking pace

@@ -1,0 +1,133 @@
+#include "kits/fps/fps_builder.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/stick_figure.h"
+#include "engine/ui/ui.h"
+
+namespace k9::kits {
+
+namespace {
+constexpr float kEyeHeight = 1.6f;
+
+GameObject* MakeFadeOverlay(GameObject& canvas) {
+    GameObject* overlay = canvas.CreateChild("FadeOverlay");
+    overlay->AddComponent<RectTransform>()->SetStretch();
+    auto* img = overlay->AddComponent<Image>();
+    img->color = Color::Clear();
+    img->raycastTarget = false;
+    overlay->SetActive(false);
+    return overlay;
+}
+
+void AddGunModel(GameObject* gun, int slot) {
+    Color c = slot == 1 ? Color{0.1f, 0.1f, 0.1f, 1} : Color{0.18f, 0.18f, 0.2f, 1};
+    Vec3 size = slot == 1 ? Vec3(0.04f, 0.04f, 0.6f) : Vec3(0.06f, 0.1f, 0.25f + 0.08f * float(slot));
+    gun->AddComponent<MeshRenderer>(MeshKind::Box, Material::Flat(c));
+    gun->transform.localScale = size;
+}
+}  // namespace
+
+FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
+    FpsPlayerRig rig;
+    rig.root = scene.CreateObject("FPS Player");
+    rig.root->transform.localPosition = o.position;
+    rig.root->transform.SetLocalEulerAngles({0, o.yawDegrees, 0});
+    auto* body = rig.root->AddComponent<CapsuleCollider>();
+    body->center = {0, 0.9f, 0};
+    body->radius = 0.35f;
+    body->height = 1.8f;
+
+    rig.cameraPivot = rig.root->CreateChild("CameraPivot");
+    rig.cameraPivot->transform.localPosition = {0, kEyeHeight, 0};
+    rig.camera = rig.cameraPivot->AddComponent<Camera>();
+    rig.camera->depth = 1;  // wins over the riding camera once the player is on foot
+    rig.camera->nearClipPlane = 0.05f;
+
+    rig.controller = rig.root->AddComponent<FpsController>();
+    rig.controller->cameraPivot = rig.cameraPivot;
+
+    rig.weapons = rig.root->AddComponent<WeaponManager>();
+    rig.weapons->aim = rig.cameraPivot;
+    for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
+        WeaponStats stats = SlotStats(slot);
+        GameObject* gun = rig.cameraPivot->CreateChild(stats.name);
+        gun->transform.localPosition = {0.22f, -0.2f, 0.45f};
+        AddGunModel(gun, slot);
+        auto* w = gun->AddComponent<Weapon>();
+        w->stats = stats;
+        w->seed = 1000u + unsigned(slot);
+        int shop = slot - kKitSlotCount;
+        w->carried = shop < 0 || (shop < int(o.carriedShopGuns.size()) && o.carriedShopGuns[size_t(shop)]);
+        gun->AddComponent<AudioSource>()->clip = AudioClip::Synthesize(ClipKind::Shot);
+        gun->SetActive(false);
+        rig.weapons->weapons.push_back(w);
+    }
+
+    rig.health = rig.root->AddComponent<PlayerHealth>();
+    auto* death = rig.root->AddComponent<AudioSource>();
+    death->clip = AudioClip::Synthesize(ClipKind::Blast);
+    death->playOnAwake = false;
+    death->SetEnabled(false);
+    rig.health->deathSound = death;
+
+    GameObject* canvas = o.canvas;
+    if (!canvas) {
+        canvas = scene.CreateObject("FadeCanvas");
+        canvas->AddComponent<Canvas>()->sortingOrder = 100;
+    }
+    rig.fadeOverlay = MakeFadeOverlay(*canvas);
+    rig.fade = canvas->AddComponent<ScreenFade>();
+    rig.fade->overlay = rig.fadeOverlay;
+    rig.fade->image = rig.fadeOverlay->GetComponent<Image>();
+    rig.health->fade = rig.fade;
+
+    rig.root->SetActive(o.active);
+    return rig;
+}
+
+ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
+    ArmedEnemyRig rig;
+    rig.root = o.parent ? o.parent->CreateChild(o.name) : scene.CreateObject(o.name);
+    rig.root->layer = kCharacterLayer;
+    rig.root->transform.SetPosition(o.position);
+    rig.root->transform.SetRotation(QuatFromEuler({0, o.yawDegrees, 0}));
+    rig.root->AddComponent<Animator>()->SetBool("idle", true);
+    auto* figure = rig.root->AddComponent<StickFigure>();
+    figure->bodyColor = {0.35f, 0.1f, 0.1f, 1};
+
+    rig.damage = rig.root->AddComponent<CharacterDamage>();
+    rig.damage->maxHitPoints = rig.damage->hitPoints = o.hitPoints;
+    rig.ai = rig.root->AddComponent<EnemyAI>();
+    rig.attack = rig.root->AddComponent<EnemyAttack>();
+    rig.attack->seed = o.seed;
+    rig.audio = rig.root->AddComponent<AudioSource>();
+    rig.audio->clip = AudioClip::Synthesize(ClipKind::Shot);
+    rig.audio->playOnAwake = false;
+    for (Component* c : std::initializer_list<Component*>{rig.ai, rig.damage, rig.attack, rig.audio}) c->SetEnabled(false);
+
+    struct Part {
+        const char* name;
+        float y, radius, height, multiplier;
+    };
+    for (Part p : {Part{"Head", 1.65f, 0.14f, 0.28f, o.headMultiplier}, Part{"Torso", 1.15f, 0.22f, 0.75f, 1.0f},
+                   Part{"Legs", 0.42f, 0.2f, 0.85f, 0.8f}}) {
+        GameObject* part = rig.root->CreateChild(p.name);
+        part->tag = "Flesh";
+        part->layer = kCharacterLayer;
+        part->transform.localPosition = {0, p.y, 0};
+        auto* col = part->AddComponent<CapsuleCollider>();
+        col->radius = p.radius;
+        col->height = p.height;
+        auto* loc = part->AddComponent<LocationDamage>();
+        loc->character = rig.damage;
+        loc->multiplier = p.multiplier;
+        rig.bodyParts.push_back(part);
+    }
+    return rig;
+}
+
+}  // namespace k9::kits
