@@ -178,7 +178,8 @@ void BuildHud(k9::Scene& scene, UIScript& ui) {
     banner->gameObject()->SetActive(false);
     ui.levelText = banner->gameObject();
 
-    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {1, 1}, {104, 104}, {-72, -72}, "II", Palette2D::kButton,
+    // Top left: the minimap takes the top right corner.
+    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {0, 1}, {104, 104}, {72, -72}, "II", Palette2D::kButton,
                                        Action(&ui, &UIScript::Btn_Paused))->gameObject();
 
     // Follows the bike until the checkpoint hands it the on-foot player; set-up gives it the dog.
