@@ -62,7 +62,9 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
         w->seed = 1000u + unsigned(slot);
         int shop = slot - kKitSlotCount;
         w->carried = shop < 0 || (shop < int(o.carriedShopGuns.size()) && o.carriedShopGuns[size_t(shop)]);
-        gun->AddComponent<AudioSource>()->clip = AudioClip::Synthesize(ClipKind::Shot);
+        auto* shot = gun->AddComponent<AudioSource>();
+        shot->clip = AudioClip::Synthesize(ClipKind::Shot);
+        shot->playOnAwake = false;
         gun->SetActive(false);
         rig.weapons->weapons.push_back(w);
     }

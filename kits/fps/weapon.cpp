@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
+
 namespace k9::kits {
 
 void Weapon::FillIfUnset() {
@@ -48,6 +50,7 @@ bool Weapon::TryFire(const Vec3& origin, const Vec3& forward) {
     if (stats.magazineSize > 0) --ammo;
     ++shotsFired_;
     fleshStrikes_ = 0;
+    if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(sound->clip);
     for (int p = 0; p < std::max(1, stats.pellets); ++p) CastPellet(origin, PelletDirection(forward));
     if (stats.magazineSize > 0 && ammo == 0) StartReload();
     return true;
