@@ -159,7 +159,7 @@ bool GlRenderer::Init(std::string* error) {
     glGenSamplers(1, &repeatSampler_);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -242,12 +242,31 @@ void GlRenderer::Render(const RenderView& view) {
 
 void GlRenderer::DrawWorld(const RenderView& view) {
     // Every instance of the frame goes up in one buffer; each batch points into it.
+    // Instances go nearest first and the ground after what stands on it, so the
+    // depth test throws hidden fragments away before they are shaded: on a
+    // software rasteriser that is most of the frame's cost.
+    const Vec3 eye = view.cameraPosition;
+    auto order = [](MeshKind k) { return k == MeshKind::Grid || k == MeshKind::Plane ? 1 : 0; };
+    batchOrder_.resize(view.batches.size());
+    for (size_t i = 0; i < batchOrder_.size(); ++i) batchOrder_[i] = i;
+    std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
+                     [&](size_t a, size_t b) { return order(view.batches[a].mesh) < order(view.batches[b].mesh); });
     instanceData_.clear();
-    for (const RenderBatch& b : view.batches)
-        for (const Mat4& m : b.models) {
-            const float* f = glm::value_ptr(m);
+    batchStart_.assign(view.batches.size(), 0);
+    for (size_t bi : batchOrder_) {
+        const RenderBatch& b = view.batches[bi];
+        batchStart_[bi] = instanceData_.size() / kInstanceFloats;
+        depthOrder_.clear();
+        for (size_t i = 0; i < b.models.size(); ++i) {
+            Vec3 d = Vec3(b.models[i][3]) - eye;
+            depthOrder_.emplace_back(glm::dot(d, d), i);
+        }
+        std::sort(depthOrder_.begin(), depthOrder_.end());
+        for (auto& [dist, i] : depthOrder_) {
+            const float* f = glm::value_ptr(b.models[i]);
             instanceData_.insert(instanceData_.end(), f, f + kInstanceFloats);
         }
+    }
     if (instanceData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
@@ -279,11 +298,10 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        size_t first = 0;
-        for (const RenderBatch& b : view.batches) {
+        for (size_t bi : batchOrder_) {
+            const RenderBatch& b = view.batches[bi];
             const size_t count = b.models.size();
-            const size_t start = first;
-            first += count;
+            const size_t start = batchStart_[bi];
             if (count == 0) continue;
             const Material* mat = b.material.get();
             Color c = mat ? mat->color : Color::White();

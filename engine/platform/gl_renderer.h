@@ -76,6 +76,9 @@ private:
     unsigned repeatSampler_ = 0;
     unsigned clampSampler_ = 0;
     std::vector<float> instanceData_;
+    std::vector<size_t> batchOrder_;
+    std::vector<size_t> batchStart_;
+    std::vector<std::pair<float, size_t>> depthOrder_;
     std::vector<UiVertex> uiVertices_;
     unsigned uiTexture_ = 0;
     int fbWidth_ = 0;

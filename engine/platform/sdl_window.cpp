@@ -44,6 +44,13 @@ void KeepGlDriversLoaded() {
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Probing X11 and Wayland without either only prints noise before the fallback.
+    if (!DriverWasRequested() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (why) *why = "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = SDL_GetError();
         return false;

@@ -1,0 +1,61 @@
+// The showcase scene with 1,000 textured boxes at 1280x720, drawn through the
+// GL renderer into an offscreen window (Mesa's llvmpipe on a machine without a
+// GPU). Goal: at least 60 frames a second. Each iteration is one whole engine
+// frame plus glFinish, so the figure includes the scene walk and the GPU work.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/core/core.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/platform/showcase.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+void BM_RenderShowcase1000Boxes(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    k9::Log::SetStderr(false);
+    k9::Engine engine;
+    k9::InputSystem input;
+    k9::UISystem ui;
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    k9::platform::SdlPlatform platform;
+    k9::platform::PlatformConfig config;
+    config.window.hidden = true;
+    config.window.vsync = false;
+    config.audio = false;
+    std::string why;
+    if (!platform.Open(config, &why)) {
+        state.SkipWithError(("no OpenGL window: " + why).c_str());
+        return;
+    }
+    k9::platform::Showcase show;
+    k9::platform::BuildShowcase(engine.NewEmptyScene("Bench"), show, 1000, 4);
+    engine.StepFrames(3);  // uploads and text rendering out of the way
+
+    for (auto _ : state) {
+        platform.PumpEvents();
+        engine.Step(1 / 60.f);
+        glFinish();
+        platform.Present();
+    }
+    const auto& stats = platform.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["world_calls"] = stats.worldDrawCalls;
+    state.counters["ui_calls"] = stats.uiDrawCalls;
+    state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    engine.RemoveSystem(&ui);
+    engine.RemoveSystem(&input);
+    platform.Close();
+}
+BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
