@@ -22,7 +22,6 @@ constexpr float kStepShare = 0.5f;
 constexpr int kMaxSubsteps = 4096;
 constexpr int kBodySubsteps = 256;
 constexpr int kResolvePasses = 4;
-constexpr int kRefitEvery = 120;
 
 bool Leaving(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parent())
@@ -129,10 +128,14 @@ void PhysicsWorld::ResolveBodies() {
 
 // ---- poses ----------------------------------------------------------------
 
+SpatialGrid::Tag PhysicsWorld::TagOf(const Record& r) {
+    return {r.object, r.body, r.trigger, r.shape.kind == WorldShape::Kind::Sphere};
+}
+
 void PhysicsWorld::Refresh(uint32_t slot) {
     Record& r = records_[slot];
     r.shape = r.collider->worldShape();
-    grid_.Update(slot, r.shape.bounds());
+    grid_.Update(slot, r.shape.bounds(), TagOf(r));
 }
 
 void PhysicsWorld::SyncFresh() {
@@ -144,6 +147,7 @@ void PhysicsWorld::SyncFresh() {
 
 void PhysicsWorld::SyncTransforms() {
     if (bodiesChanged_) ResolveBodies();
+    // Every collider is read again: a transform does not tell when it moves.
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         if (!r.live) continue;
@@ -155,10 +159,7 @@ void PhysicsWorld::SyncTransforms() {
         Refresh(slot);
     }
     fresh_.clear();
-    if (++stepsSinceRefit_ >= kRefitEvery) {
-        grid_.RefitBounds();
-        stepsSinceRefit_ = 0;
-    }
+    grid_.Rebuild();
 }
 
 // ---- the step -------------------------------------------------------------
@@ -234,7 +235,7 @@ void PhysicsWorld::StepBodies(float dt) {
             }
         }
         b->velocity = v;
-        for (uint32_t s : b->slots_) grid_.Update(s, records_[s].shape.bounds());
+        for (uint32_t s : b->slots_) grid_.Update(s, records_[s].shape.bounds(), TagOf(records_[s]));
     }
 }
 
@@ -242,28 +243,37 @@ void PhysicsWorld::StepBodies(float dt) {
 // lower slot when both are triggers. Triggers go in slot order and their
 // partners in slot order, so the same scene reports in the same order.
 void PhysicsWorld::FindPairs() {
+    found_.clear();
+    grid_.ForEachPair([&](uint32_t a, bool aTrigger, uint32_t b, bool bTrigger, bool settled) {
+        uint32_t owner = aTrigger && bTrigger ? std::min(a, b) : (aTrigger ? a : b);
+        uint32_t other = owner == a ? b : a;
+        if (settled || Overlaps(records_[owner].shape, records_[other].shape)) found_.push_back({owner, other});
+    });
+    // Group by owner (counting sort), each group by partner.
+    groupStart_.assign(records_.size() + 1, 0);
+    for (auto& f : found_) ++groupStart_[f.first + 1];
+    for (size_t i = 1; i < groupStart_.size(); ++i) groupStart_[i] += groupStart_[i - 1];
+    groupFill_.assign(groupStart_.begin(), groupStart_.end() - 1);
+    grouped_.resize(found_.size());
+    for (auto& f : found_) grouped_[groupFill_[f.first]++] = f.second;
+
     for (uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
-        if (!r.live || !r.trigger) continue;
-        scratch_.clear();
-        grid_.Query(r.shape.bounds(), [&](uint32_t o) {
-            if (o == slot) return;
-            const Record& q = records_[o];
-            if (q.trigger && o < slot) return;
-            if (q.object == r.object || (r.body && q.body == r.body)) return;
-            if (Overlaps(r.shape, q.shape)) scratch_.push_back(o);
-        });
-        std::sort(scratch_.begin(), scratch_.end());
+        uint32_t* first = grouped_.data() + groupStart_[slot];
+        uint32_t* last = grouped_.data() + groupStart_[slot + 1];
+        if (r.owned.empty() && first == last) continue;
+        std::sort(first, last);
         scratchPairs_.clear();
-        size_t i = 0, j = 0;
-        while (i < r.owned.size() || j < scratch_.size()) {
-            if (j == scratch_.size() || (i < r.owned.size() && r.owned[i].other < scratch_[j])) {
+        size_t i = 0;
+        uint32_t* j = first;
+        while (i < r.owned.size() || j != last) {
+            if (j == last || (i < r.owned.size() && r.owned[i].other < *j)) {
                 uint32_t gone = r.owned[i].other;
                 RemoveOne(records_[gone].owners, slot);
                 if (!r.owned[i].pending) events_.push_back(MakeEvent(false, slot, gone));
                 ++i;
-            } else if (i == r.owned.size() || scratch_[j] < r.owned[i].other) {
-                uint32_t added = scratch_[j];
+            } else if (i == r.owned.size() || *j < r.owned[i].other) {
+                uint32_t added = *j;
                 scratchPairs_.push_back({added, true});
                 records_[added].owners.push_back(slot);
                 events_.push_back(MakeEvent(true, slot, added));

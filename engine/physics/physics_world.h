@@ -4,6 +4,7 @@
 // body step. One exists per process; it joins whichever engine is current.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -74,6 +75,7 @@ private:
     };
 
     PhysicsWorld() = default;
+    static SpatialGrid::Tag TagOf(const Record& r);
     void Refresh(uint32_t slot);
     void SyncFresh();
     void ResolveBodies();
@@ -96,8 +98,9 @@ private:
     std::vector<Event> events_;
     std::vector<uint32_t> scratch_;
     std::vector<Pair> scratchPairs_;
+    std::vector<std::pair<uint32_t, uint32_t>> found_;  // (owner, other) of this step
+    std::vector<uint32_t> groupStart_, groupFill_, grouped_;
     Scene* unloading_ = nullptr;
-    int stepsSinceRefit_ = 0;
 };
 
 }  // namespace k9

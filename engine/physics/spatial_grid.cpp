@@ -7,20 +7,13 @@ namespace k9 {
 namespace {
 
 constexpr int kCoordBits = 20;
-constexpr int kCoordLimit = (1 << (kCoordBits - 1)) - 1;
 constexpr uint64_t kNoKey = ~0ull;
-constexpr uint32_t kNoCell = ~0u;
 
 // An entry fits a grid when its widest side is at most this share of a cell,
 // so it spans one or two cells a side.
 constexpr float kFitShare = 0.75f;
 
-int ToCell(float v) {
-    // Guards against huge or broken coordinates; NaN lands on the lower limit.
-    if (!(v > float(-kCoordLimit))) return -kCoordLimit;
-    if (!(v < float(kCoordLimit))) return kCoordLimit;
-    return int(std::floor(v));
-}
+uint64_t Hash(uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
 
 }  // namespace
 
@@ -44,160 +37,142 @@ int SpatialGrid::LevelFor(const Bounds& box) {
     return kLevels - 1;
 }
 
-// Cells are offset by half a cell so that things standing on y = 0 sit in one cell row.
-glm::ivec3 SpatialGrid::CellOf(int level, const Vec3& p) const {
-    float inv = levels_[size_t(level)].inv;
-    return {ToCell(p.x * inv + 0.5f), ToCell(p.y * inv + 0.5f), ToCell(p.z * inv + 0.5f)};
-}
-
-uint64_t SpatialGrid::Key(int level, int x, int y, int z) {
+uint64_t SpatialGrid::Key(int level, const glm::ivec3& c) {
     constexpr uint64_t m = (1ull << kCoordBits) - 1;
     constexpr int bias = 1 << (kCoordBits - 1);
-    return (uint64_t(level) << 60) | ((uint64_t(x + bias) & m) << 40) | ((uint64_t(y + bias) & m) << 20) |
-           (uint64_t(z + bias) & m);
+    return (uint64_t(level) << 60) | ((uint64_t(c.x + bias) & m) << 40) | ((uint64_t(c.y + bias) & m) << 20) |
+           (uint64_t(c.z + bias) & m);
 }
 
-SpatialGrid::Cell* SpatialGrid::FindCell(uint64_t key) {
-    if (slotKeys_.empty()) return nullptr;
-    uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> shift_;
+int SpatialGrid::FindCell(uint64_t key) const {
+    if (slotKeys_.empty()) return -1;
+    uint64_t i = Hash(key) >> shift_;
     while (true) {
         uint64_t k = slotKeys_[i];
-        if (k == key) return &cells_[slotCells_[i]];
-        if (k == kNoKey) return nullptr;
+        if (k == key) return int(slotCells_[i]);
+        if (k == kNoKey) return -1;
         i = (i + 1) & mask_;
     }
 }
 
-SpatialGrid::Cell& SpatialGrid::CellFor(uint64_t key) {
-    if (Cell* c = FindCell(key)) return *c;
-    if ((cells_.size() + 1) * 2 > slotKeys_.size()) Rehash();
-    uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> shift_;
+uint32_t SpatialGrid::AddCell(uint64_t key) {
+    if ((cellKeys_.size() + 1) * 2 > slotKeys_.size()) Grow();
+    uint64_t i = Hash(key) >> shift_;
     while (slotKeys_[i] != kNoKey) i = (i + 1) & mask_;
     slotKeys_[i] = key;
-    slotCells_[i] = uint32_t(cells_.size());
-    cells_.emplace_back();
+    slotCells_[i] = uint32_t(cellKeys_.size());
     cellKeys_.push_back(key);
-    return cells_.back();
+    return slotCells_[i];
 }
 
-// Grows the table, dropping the cells that emptied since the last time.
-void SpatialGrid::Rehash() {
-    size_t live = 0;
-    for (auto& c : cells_)
-        if (!c.empty()) ++live;
-    size_t capacity = 64;
-    while (capacity < (live + 1) * 4) capacity *= 2;
-    std::vector<Cell> keptCells;
-    std::vector<uint64_t> keptKeys;
-    keptCells.reserve(live);
-    keptKeys.reserve(live);
-    for (size_t i = 0; i < cells_.size(); ++i)
-        if (!cells_[i].empty()) {
-            keptCells.push_back(std::move(cells_[i]));
-            keptKeys.push_back(cellKeys_[i]);
-        }
-    cells_ = std::move(keptCells);
-    cellKeys_ = std::move(keptKeys);
+// Doubles the table; cell indexes stay as they are.
+void SpatialGrid::Grow() {
+    size_t capacity = std::max<size_t>(64, slotKeys_.size() * 2);
     slotKeys_.assign(capacity, kNoKey);
-    slotCells_.assign(capacity, kNoCell);
+    slotCells_.assign(capacity, 0);
     mask_ = capacity - 1;
     int bits = 0;
     while ((size_t(1) << bits) < capacity) ++bits;
     shift_ = 64 - bits;
-    for (size_t c = 0; c < cells_.size(); ++c) {
-        uint64_t i = (cellKeys_[c] * 0x9E3779B97F4A7C15ull) >> shift_;
+    for (size_t c = 0; c < cellKeys_.size(); ++c) {
+        uint64_t i = Hash(cellKeys_[c]) >> shift_;
         while (slotKeys_[i] != kNoKey) i = (i + 1) & mask_;
         slotKeys_[i] = cellKeys_[c];
         slotCells_[i] = uint32_t(c);
     }
 }
 
-void SpatialGrid::AddToCells(uint32_t id, const Place& p) {
-    for (int x = p.lo.x; x <= p.hi.x; ++x)
-        for (int y = p.lo.y; y <= p.hi.y; ++y)
-            for (int z = p.lo.z; z <= p.hi.z; ++z) CellFor(Key(p.level, x, y, z)).push_back(id);
+void SpatialGrid::Grow(Level& level, const Bounds& box) {
+    if (level.hasBounds) {
+        level.bounds.Encapsulate(box);
+    } else {
+        level.bounds = box;
+        level.hasBounds = true;
+    }
 }
 
-void SpatialGrid::RemoveFromCells(uint32_t id, const Place& p) {
-    for (int x = p.lo.x; x <= p.hi.x; ++x)
-        for (int y = p.lo.y; y <= p.hi.y; ++y)
-            for (int z = p.lo.z; z <= p.hi.z; ++z) {
-                Cell* c = FindCell(Key(p.level, x, y, z));
-                if (!c) continue;
-                auto it = std::find(c->begin(), c->end(), id);
-                if (it == c->end()) continue;
-                *it = c->back();
-                c->pop_back();
-            }
-}
-
-void SpatialGrid::Update(uint32_t id, const Bounds& box) {
+void SpatialGrid::Update(uint32_t id, const Bounds& box, const Tag& tag) {
     if (id >= places_.size()) {
         places_.resize(id + 1);
         stamps_.resize(id + 1, 0);
     }
     Place& p = places_[id];
     int level = LevelFor(box);
-    glm::ivec3 lo = CellOf(level, box.min), hi = CellOf(level, box.max);
-    Level& lv = levels_[size_t(level)];
-    if (lv.hasBounds) {
-        lv.bounds.Encapsulate(box);
-    } else {
-        lv.bounds = box;
-        lv.hasBounds = true;
-    }
-    if (p.level == level && p.lo == lo && p.hi == hi) {
-        p.box = box;
-        return;
-    }
-    if (p.level >= 0) {
-        RemoveFromCells(id, p);
-        if (p.level != level) {
+    if (p.level != level) {
+        if (p.level >= 0) {
             auto& old = levels_[size_t(p.level)].members;
             uint32_t moved = old.back();
             old[p.memberIndex] = moved;
             places_[moved].memberIndex = p.memberIndex;
             old.pop_back();
-            p.level = -1;
+        } else {
+            ++count_;
         }
-    } else {
-        ++count_;
+        auto& members = levels_[size_t(level)].members;
+        p.memberIndex = uint32_t(members.size());
+        members.push_back(id);
+        p.level = level;
     }
-    if (p.level != level) {
-        p.memberIndex = uint32_t(lv.members.size());
-        lv.members.push_back(id);
-    }
-    p.level = level;
-    p.lo = lo;
-    p.hi = hi;
+    Grow(levels_[size_t(level)], box);
+    if (p.filed && p.box == box && p.tag == tag) return;
     p.box = box;
-    AddToCells(id, p);
+    p.tag = tag;
+    p.filed = false;
+    if (!p.stray) {
+        p.stray = true;
+        strays_.push_back(id);
+    }
 }
 
 void SpatialGrid::Remove(uint32_t id) {
     if (!Contains(id)) return;
     Place& p = places_[id];
-    RemoveFromCells(id, p);
     auto& members = levels_[size_t(p.level)].members;
     uint32_t moved = members.back();
     members[p.memberIndex] = moved;
     places_[moved].memberIndex = p.memberIndex;
     members.pop_back();
     p.level = -1;
+    p.filed = false;
     --count_;
 }
 
-void SpatialGrid::RefitBounds() {
-    for (auto& l : levels_) {
-        l.hasBounds = false;
-        for (uint32_t id : l.members) {
-            if (l.hasBounds) {
-                l.bounds.Encapsulate(places_[id].box);
-            } else {
-                l.bounds = places_[id].box;
-                l.hasBounds = true;
-            }
+void SpatialGrid::Rebuild() {
+    // Cells are kept from one build to the next; once most stand empty they are dropped.
+    if (cellKeys_.size() > 4 * entries_.size() + 4096) {
+        cellKeys_.clear();
+        std::fill(slotKeys_.begin(), slotKeys_.end(), kNoKey);
+    }
+    filing_.clear();
+    for (int l = 0; l < kLevels; ++l) {
+        Level& level = levels_[size_t(l)];
+        level.hasBounds = false;
+        for (uint32_t id : level.members) {
+            Place& p = places_[id];
+            p.filed = true;
+            p.stray = false;
+            Grow(level, p.box);
+            glm::ivec3 lo = CellOf(l, p.box.min), hi = CellOf(l, p.box.max);
+            for (int x = lo.x; x <= hi.x; ++x)
+                for (int y = lo.y; y <= hi.y; ++y)
+                    for (int z = lo.z; z <= hi.z; ++z) {
+                        uint64_t key = Key(l, {x, y, z});
+                        int c = FindCell(key);
+                        filing_.push_back({c >= 0 ? uint32_t(c) : AddCell(key), id});
+                    }
         }
+    }
+    for (uint32_t id : strays_) places_[id].stray = false;
+    strays_.clear();
+    // Counting sort by cell.
+    cellStart_.assign(cellKeys_.size() + 1, 0);
+    for (auto& f : filing_) ++cellStart_[f.first + 1];
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    entries_.resize(filing_.size());
+    for (auto& f : filing_) {
+        const Place& p = places_[f.second];
+        entries_[fill_[f.first]++] = Entry{p.box, CellOf(p.level, p.box.min), f.second, p.tag};
     }
 }
 
