@@ -99,6 +99,18 @@ TexturePtr CoinTexture() {
     return tex;
 }
 
+TexturePtr GradientTexture(Color top, Color bottom) {
+    auto tex = std::make_shared<k9::Texture2D>(4, kSize, "Gradient");
+    for (int y = 0; y < kSize; ++y) {
+        const float t = float(y) / float(kSize - 1);
+        const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1};
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
+    }
+    tex->wrapMode = k9::WrapMode::Clamp;
+    tex->Apply();
+    return tex;
+}
+
 TexturePtr LockTexture() {
     std::lock_guard lock(ArtMutex());
     static TexturePtr tex = MakeLock();

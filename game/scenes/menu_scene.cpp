@@ -1,0 +1,597 @@
+#include "game/scenes/menu_scene.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/stick_figure.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/frontend/character_selection_dummy.h"
+#include "game/frontend/enable_respective_panel.h"
+#include "game/frontend/front_end_links.h"
+#include "game/frontend/garrage.h"
+#include "game/frontend/gun_models.h"
+#include "game/frontend/gun_selection.h"
+#include "game/frontend/gun_skins.h"
+#include "game/frontend/icon_promotions.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/menu_art.h"
+#include "game/frontend/menu_common.h"
+#include "game/frontend/mission_selection.h"
+#include "game/frontend/preview_motion.h"
+#include "game/frontend/rider_looks.h"
+#include "game/frontend/share_app.h"
+#include "game/level/saved_keys.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/prefabs.h"
+#include "game/scenes/prefabs_ui.h"
+#include "game/scenes/splash_scene.h"
+#include "kits/bmx/bmx_builder.h"
+#include "kits/fps/weapon_stats.h"
+#include "kits/tween/position_tween.h"
+#include "kits/tween/rotation_tween.h"
+
+namespace game {
+
+using k9::Color;
+using k9::GameObject;
+using k9::Material;
+using k9::Ref;
+using k9::Vec2;
+using k9::Vec3;
+using prefabs::Palette2D;
+using namespace game::frontend;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Color kBuyColor{0.96f, 0.56f, 0.1f, 1};
+constexpr Color kLockedShade{0.02f, 0.03f, 0.08f, 0.62f};
+constexpr Color kBarBack{1, 1, 1, 0.14f};
+// Where the shop models stand, in front of the menu camera.
+constexpr Vec3 kStandPosition{0, 0, 0};
+
+template <class T>
+std::function<void()> Bind(T* target, void (T::*method)()) {
+    Ref<T> ref(target);
+    return [ref, method] {
+        if (T* t = ref.get()) (t->*method)();
+    };
+}
+
+template <class T>
+std::function<void()> Bind(T* target, void (T::*method)(int), int arg) {
+    Ref<T> ref(target);
+    return [ref, method, arg] {
+        if (T* t = ref.get()) (t->*method)(arg);
+    };
+}
+
+GameObject* FullPanel(GameObject* canvas, const char* name, Color top, Color bottom) {
+    GameObject* panel = prefabs::Rect(canvas, name, kCentre, prefabs::kReference);
+    panel->GetComponent<k9::RectTransform>()->SetStretch();
+    k9::Image* bg = prefabs::Shade(panel, "Background", Color::White());
+    bg->texture = GradientTexture(top, bottom);
+    panel->SetActive(false);
+    return panel;
+}
+
+k9::Text* Title(GameObject* panel, const char* text) {
+    auto* t = prefabs::Label(panel, "Title", {0.5f, 1}, {900, 100}, {0, -66}, text, 68, k9::TextAnchor::MiddleCenter, true);
+    t->color = Palette2D::kGold;
+    return t;
+}
+
+// The coin counter in the top-right corner of every panel.
+k9::Text* CoinCounter(GameObject* panel) {
+    k9::Image* box = prefabs::Panel(panel, "Coins", {1, 1}, {280, 76}, {-166, -60}, {0, 0, 0, 0.45f});
+    prefabs::Panel(box->gameObject(), "CoinIcon", {0, 0.5f}, {58, 58}, {40, 0}, Color::White())->texture = CoinTexture();
+    auto* label = prefabs::Label(box->gameObject(), "TotalEarning", {0, 0.5f}, {190, 70}, {172, 0}, "0", 42,
+                                 k9::TextAnchor::MiddleLeft, true);
+    label->color = Palette2D::kGold;
+    return label;
+}
+
+GameObject* Dialog(GameObject* parent, const char* name, Vec2 size, const char* title, Color titleColor) {
+    GameObject* root = prefabs::Rect(parent, name, kCentre, prefabs::kReference);
+    root->GetComponent<k9::RectTransform>()->SetStretch();
+    prefabs::Shade(root, "Shade");
+    prefabs::Panel(root, "Frame", kCentre, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
+    prefabs::Panel(root, "Panel", kCentre, size, {0, 0}, Palette2D::kPanel);
+    auto* heading = prefabs::Label(root, "Title", kCentre, {size.x - 60, 80}, {0, size.y * 0.5f - 60}, title, 50,
+                                   k9::TextAnchor::MiddleCenter, true);
+    heading->color = titleColor;
+    root->SetActive(false);
+    return root;
+}
+
+// A thin gold frame drawn over a button: four edge bars as children 0..3.
+void FrameMarks(GameObject* parent, Vec2 size, float thickness) {
+    const Vec2 half = size * 0.5f;
+    prefabs::Panel(parent, "MarkTop", kCentre, {size.x, thickness}, {0, half.y - thickness * 0.5f}, Palette2D::kGold)->raycastTarget = false;
+    prefabs::Panel(parent, "MarkBottom", kCentre, {size.x, thickness}, {0, -half.y + thickness * 0.5f}, Palette2D::kGold)->raycastTarget = false;
+    prefabs::Panel(parent, "MarkLeft", kCentre, {thickness, size.y}, {-half.x + thickness * 0.5f, 0}, Palette2D::kGold)->raycastTarget = false;
+    prefabs::Panel(parent, "MarkRight", kCentre, {thickness, size.y}, {half.x - thickness * 0.5f, 0}, Palette2D::kGold)->raycastTarget = false;
+}
+
+// A level bar: a dim track with the fill image on top; the fill fraction is the level.
+k9::Image* LevelBar(GameObject* parent, const char* name, Vec2 position) {
+    prefabs::Panel(parent, fmt::format("{}Back", name), kCentre, {330, 46}, position, kBarBack)->raycastTarget = false;
+    k9::Image* bar = prefabs::Panel(parent, name, kCentre, {320, 36}, position, {0.3f, 0.85f, 0.45f, 1});
+    bar->raycastTarget = false;
+    bar->SetFillAmount(0);
+    return bar;
+}
+
+void StatRow(GameObject* parent, int row, const char* caption, float fraction) {
+    const float y = 34 - float(row) * 44;
+    prefabs::Label(parent, fmt::format("{}Label", caption), {0, 0.5f}, {170, 40}, {105, y}, caption, 26, k9::TextAnchor::MiddleLeft, true);
+    prefabs::Panel(parent, fmt::format("{}Back", caption), {0, 0.5f}, {200, 20}, {300, y}, kBarBack)->raycastTarget = false;
+    k9::Image* fill = prefabs::Panel(parent, fmt::format("{}Fill", caption), {0, 0.5f}, {200, 20}, {300, y}, Palette2D::kGold);
+    fill->raycastTarget = false;
+    fill->SetFillAmount(fraction);
+}
+
+GameObject* StatsPanel(GameObject* parent, const std::string& name, const std::string& heading) {
+    k9::Image* box = prefabs::Panel(parent, name, {0, 0}, {430, 250}, {245, 165}, {0, 0, 0, 0.45f});
+    auto* h = prefabs::Label(box->gameObject(), "Name", {0.5f, 1}, {400, 54}, {0, -34}, heading, 36, k9::TextAnchor::MiddleCenter, true);
+    h->color = Palette2D::kGold;
+    return box->gameObject();
+}
+
+struct ShopControls {
+    k9::Text* price;
+    GameObject* buy;
+    GameObject* next;
+    GameObject* lock;
+};
+
+ShopControls ShopBottom(GameObject* panel, std::function<void()> buy, std::function<void()> next) {
+    ShopControls c{};
+    k9::Image* priceBox = prefabs::Panel(panel, "PriceBox", {0.5f, 0}, {320, 80}, {0, 70}, {0, 0, 0, 0.5f});
+    prefabs::Panel(priceBox->gameObject(), "CoinIcon", {0, 0.5f}, {54, 54}, {42, 0}, Color::White())->texture = CoinTexture();
+    c.price = prefabs::Label(priceBox->gameObject(), "Price", {0, 0.5f}, {230, 72}, {190, 0}, "NIL", 44, k9::TextAnchor::MiddleLeft, true);
+    c.buy = prefabs::TextButton(panel, "Btn_Buy", {1, 0}, {320, 116}, {-200, 80}, "BUY", kBuyColor, std::move(buy))->gameObject();
+    c.next = prefabs::TextButton(panel, "Btn_Next", {1, 0}, {320, 116}, {-200, 80}, "NEXT  >", Palette2D::kGoButton, std::move(next))->gameObject();
+    k9::Image* lock = prefabs::Panel(panel, "LockPic", {0.5f, 1}, {230, 64}, {0, -150}, {0.6f, 0.1f, 0.1f, 0.9f});
+    prefabs::Panel(lock->gameObject(), "Icon", {0, 0.5f}, {48, 48}, {36, 0}, Color::White())->texture = LockTexture();
+    prefabs::Label(lock->gameObject(), "Text", {0, 0.5f}, {160, 60}, {140, 0}, "LOCKED", 34, k9::TextAnchor::MiddleCenter, true);
+    c.lock = lock->gameObject();
+    c.buy->SetActive(false);
+    c.lock->SetActive(false);
+    return c;
+}
+
+GameObject* CashDialog(GameObject* panel, std::function<void()> ok) {
+    GameObject* dialog = Dialog(panel, "CashDialog", {760, 420}, "NOT ENOUGH COINS", {1, 0.45f, 0.3f, 1});
+    prefabs::Label(dialog, "Message", kCentre, {660, 120}, {0, 20}, "Win missions or watch a video on the main menu to earn more coins.", 32);
+    prefabs::TextButton(dialog, "Btn_Ok", kCentre, {280, 100}, {0, -130}, "OK", Palette2D::kGoButton, std::move(ok));
+    return dialog;
+}
+
+void SetSlot(GameObject* part, size_t slot, k9::MaterialPtr material) {
+    auto* r = part ? part->GetComponent<k9::MeshRenderer>() : nullptr;
+    if (!r) return;
+    std::vector<k9::MaterialPtr> list = r->materials();
+    if (slot >= list.size()) list.resize(slot + 1);
+    list[slot] = std::move(material);
+    r->SetMaterials(std::move(list));
+}
+
+GameObject* Pedestal(GameObject* stage) {
+    GameObject* base = stage->CreateChild("Pedestal");
+    auto* r = base->AddComponent<k9::MeshRenderer>();
+    r->parts = {k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.12f, 0}, {3.4f, 0.24f, 3.4f}, 0),
+                k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.27f, 0}, {3.0f, 0.06f, 3.0f}, 1)};
+    r->SetMaterials({Material::Create("PedestalBase", {0.12f, 0.14f, 0.2f, 1}), Material::Create("PedestalTop", {0.95f, 0.76f, 0.2f, 1})});
+    return base;
+}
+
+// ---- 3D: camera, light and the two stands -----------------------------------
+
+void BuildWorld(k9::Scene& scene) {
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 1.9f, -6.2f};
+    cam->transform.LookAt({0, 1.05f, 0});
+    auto* camera = cam->AddComponent<k9::Camera>();
+    camera->fieldOfView = 50;
+    camera->backgroundColor = {0.05f, 0.07f, 0.14f, 1};
+
+    GameObject* sun = scene.CreateObject("Directional Light");
+    sun->transform.localRotation = k9::QuatFromEuler({50, -30, 0});
+    sun->AddComponent<k9::Light>()->intensity = 1.1f;
+}
+
+struct GarageModels {
+    GameObject* stage;
+    std::vector<Ref<GameObject>> characters;
+    CharacterSelectionDummy* dogs;
+};
+
+GarageModels BuildGarageStage(k9::Scene& scene) {
+    GarageModels m{};
+    m.stage = scene.CreateObject("GarageStage");
+    m.stage->transform.localPosition = kStandPosition;
+    Pedestal(m.stage);
+
+    auto dark = Material::Create("ShowLeather", {0.08f, 0.07f, 0.07f, 1});
+    for (int c = 0; c < keys::kCharacterCount; ++c) {
+        const RiderLook& look = RiderLookOf(c);
+        GameObject* root = m.stage->CreateChild(fmt::format("Character ({})", c));
+        root->transform.localPosition = {0, 0.3f, 0};
+        GameObject* spin = root->CreateChild("Turntable");
+        auto* turn = spin->AddComponent<k9::kits::RotationTween>();
+        turn->axis = {0, 1, 0};
+        turn->degreesPerSecond = 22;
+        spin->transform.localRotation = k9::QuatFromEuler({0, 120, 0});
+
+        // The gameplay scene's bike and rider, painted and dressed as this character.
+        k9::kits::BikeRig bike = k9::kits::BuildBike(scene, {0, 0, 0}, 0, 0);
+        bike.bike->SetEnabled(false);
+        if (auto* box = bike.collider->GetComponent<k9::BoxCollider>()) box->SetEnabled(false);
+        bike.root->name = fmt::format("ShowBike ({})", c);
+        bike.root->SetParent(spin, false);
+        bike.root->transform.localScale = Vec3(1.4f);
+        SetSlot(bike.body, 2, Material::Create(fmt::format("ShowAccent{}", c), look.bikeAccent));
+        auto rim = Material::Create(fmt::format("ShowRim{}", c), look.bikeRim);
+        SetSlot(bike.wheel1, 1, rim);
+        SetSlot(bike.wheel2, 1, rim);
+        auto helmet = Material::Create(fmt::format("ShowHelmet{}", c), look.helmet);
+        bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({Material::Create(fmt::format("ShowUniform{}", c), look.uniform)});
+        prefabs::Outfit outfit = prefabs::DressOfficer(bike.rider, "1", helmet, dark);
+        outfit.helmet->SetActive(look.wearsHelmet);
+        for (GameObject* piece : {outfit.tie, outfit.belt, outfit.hat}) piece->SetActive(!look.wearsHelmet);
+        root->SetActive(false);
+        m.characters.emplace_back(root);
+    }
+
+    // Each rider's dog sits beside the stand and swaps with the rider.
+    GameObject* dogStand = m.stage->CreateChild("DogStand");
+    dogStand->transform.localPosition = {2.35f, 0, 0.6f};
+    m.dogs = dogStand->AddComponent<CharacterSelectionDummy>();
+    for (int c = 0; c < keys::kCharacterCount; ++c) {
+        const RiderLook& look = RiderLookOf(c);
+        GameObject* dog = prefabs::Dog(scene, kDogNames[c], {look.dogCoat, look.dogMarks});
+        dog->name = fmt::format("{} Preview", kDogNames[c]);
+        dog->tag = "Untagged";
+        dog->SetParent(dogStand, false);
+        dog->transform.localRotation = k9::QuatFromEuler({0, -140, 0});
+        dog->transform.localScale = {1.5f, 1.5f, 1.5f};
+        dog->AddComponent<PreviewMotion>()->travel = {0, 0, 3.0f};
+        m.dogs->charArr.emplace_back(dog);
+    }
+    m.stage->SetActive(false);
+    return m;
+}
+
+struct GunModels {
+    GameObject* stage;
+    std::vector<Ref<GameObject>> guns;
+};
+
+GunModels BuildGunStage(k9::Scene& scene) {
+    GunModels m{};
+    m.stage = scene.CreateObject("GunStage");
+    m.stage->transform.localPosition = kStandPosition;
+    Pedestal(m.stage);
+
+    // The gun floats above the pedestal, bobbing; OnDisableTween stills it.
+    GameObject* stand = m.stage->CreateChild("GunStand");
+    auto* bob = stand->AddComponent<k9::kits::PositionTween>();
+    bob->from = {0, 1.15f, 0};
+    bob->to = {0, 1.35f, 0};
+    bob->duration = 1.4f;
+    stand->transform.localPosition = bob->from;
+
+    const float scales[keys::kGunCount] = {1.9f, 1.25f, 1.45f, 1.3f, 1.3f};
+    for (int g = 0; g < keys::kGunCount; ++g) {
+        GameObject* gun = stand->CreateChild(fmt::format("Gun ({})", g));
+        gun->AddComponent<k9::Animator>();
+        gun->AddComponent<PreviewMotion>();
+        GameObject* spin = gun->CreateChild("Turntable");
+        auto* turn = spin->AddComponent<k9::kits::RotationTween>();
+        turn->axis = {0, 1, 0};
+        turn->degreesPerSecond = 28;
+        GameObject* model = BuildGunModel(spin, g, GunDisplayName(g));
+        model->transform.localScale = Vec3(scales[g]);
+        gun->SetActive(false);
+        m.guns.emplace_back(gun);
+    }
+    m.stage->SetActive(false);
+    return m;
+}
+
+// ---- panels -------------------------------------------------------------------
+
+Main_Menu* BuildMainMenu(GameObject* canvas) {
+    GameObject* panel = FullPanel(canvas, kMainMenuPanelName, {0.16f, 0.3f, 0.62f, 1}, {0.04f, 0.06f, 0.16f, 1});
+    auto* menu = panel->AddComponent<Main_Menu>();
+
+    prefabs::Panel(panel, "Badge", {0.5f, 1}, {130, 130}, {0, -96}, Color::White())->texture = PromotionTexture("badge");
+    auto* title = prefabs::Label(panel, "Title", {0.5f, 1}, {1000, 130}, {0, -222}, "K9 PATROL", 118, k9::TextAnchor::MiddleCenter, true);
+    title->color = Palette2D::kGold;
+    prefabs::Label(panel, "Subtitle", {0.5f, 1}, {1000, 50}, {0, -300}, "CITY POLICE DOG UNIT", 32);
+    menu->TotalEarning = CoinCounter(panel);
+
+    prefabs::TextButton(panel, "Btn_Play", kCentre, {440, 132}, {0, -40}, "PLAY", Palette2D::kGoButton, Bind(menu, &Main_Menu::Play));
+    const struct {
+        const char* name;
+        const char* caption;
+        void (Main_Menu::*action)();
+    } row[] = {{"Btn_Settings", "SETTINGS", &Main_Menu::Settings},
+               {"Btn_RateUs", "RATE US", &Main_Menu::RateUs},
+               {"Btn_More", "MORE GAMES", &Main_Menu::More}};
+    for (int i = 0; i < 3; ++i)
+        prefabs::TextButton(panel, row[i].name, kCentre, {250, 92}, {float(i - 2) * 270 + 135, -188}, row[i].caption, Palette2D::kButton,
+                            Bind(menu, row[i].action));
+
+    auto* shareButton = prefabs::TextButton(panel, "Btn_Share", kCentre, {250, 92}, {405, -188}, "SHARE", Palette2D::kButton, {});
+    auto* share = shareButton->gameObject()->AddComponent<ShareApp>();
+    shareButton->onClick.RemoveAllListeners();
+    shareButton->onClick.AddListener(Bind(share, &ShareApp::shareText));
+    k9::Image* notice = prefabs::Panel(panel, "LinkCopied", kCentre, {360, 64}, {0, -278}, {0, 0, 0, 0.75f});
+    prefabs::Label(notice->gameObject(), "Text", kCentre, {340, 60}, {0, 0}, ShareApp::kNoticeText, 32, k9::TextAnchor::MiddleCenter, true);
+    share->notice = notice->gameObject();
+    notice->gameObject()->SetActive(false);
+
+    prefabs::TextButton(panel, "Btn_Privacy", {0.5f, 0}, {240, 60}, {0, 40}, "PRIVACY", {0.25f, 0.3f, 0.42f, 1}, Bind(menu, &Main_Menu::Privacy));
+    prefabs::TextButton(panel, "Btn_Exit", {1, 0}, {200, 88}, {-124, 70}, "EXIT", Palette2D::kBackButton, Bind(menu, &Main_Menu::Exit));
+    prefabs::TextButton(panel, "Btn_FreeCoins", {0, 1}, {330, 84}, {189, -60}, "+250 FREE COINS", {0.56f, 0.25f, 0.8f, 1},
+                        Bind(menu, &Main_Menu::ShowRewardedAdForCoins));
+
+    // The promotion icon in the bottom-left corner.
+    const FrontEndLinks& links = FrontEndLinks::Get();
+    k9::Image* promoFrame = prefabs::Panel(panel, "PromotionFrame", {0, 0}, {168, 200}, {110, 124}, Palette2D::kPanelEdge);
+    promoFrame->raycastTarget = false;
+    prefabs::Label(promoFrame->gameObject(), "Caption", {0.5f, 1}, {168, 36}, {0, -20}, "MORE FUN", 24, k9::TextAnchor::MiddleCenter, true)
+        ->color = Palette2D::kPanel;
+    k9::Image* icon = prefabs::Panel(promoFrame->gameObject(), "IconPromotions", {0.5f, 0}, {150, 150}, {0, 83}, Color::White());
+    auto* promo = icon->gameObject()->AddComponent<IconPromotions>();
+    promo->icon_sprite = icon;
+    promo->time_to_change = links.promotionInterval;
+    for (const Promotion& p : links.promotions) {
+        promo->icons.push_back(PromotionTexture(p.art));
+        promo->urls.push_back(p.url);
+    }
+    icon->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(promo, &IconPromotions::urls_btn_clicked));
+
+    GameObject* settings = Dialog(panel, "SettingsPanel", {760, 470}, "SETTINGS", Palette2D::kGold);
+    const struct {
+        const char* caption;
+        float y;
+        void (Main_Menu::*dec)();
+        void (Main_Menu::*inc)();
+    } levels[] = {{"SOUND", 70, &Main_Menu::DecSound, &Main_Menu::IncSound}, {"MUSIC", -40, &Main_Menu::DecMusic, &Main_Menu::IncMusic}};
+    for (const auto& l : levels) {
+        prefabs::Label(settings, fmt::format("{}Label", l.caption), kCentre, {180, 60}, {-250, l.y}, l.caption, 36, k9::TextAnchor::MiddleLeft, true);
+        prefabs::TextButton(settings, fmt::format("Btn_Dec{}", l.caption), kCentre, {80, 80}, {-110, l.y}, "-", Palette2D::kButton, Bind(menu, l.dec));
+        k9::Image* bar = LevelBar(settings, l.caption == std::string("SOUND") ? "soundB" : "musicB", {100, l.y});
+        prefabs::TextButton(settings, fmt::format("Btn_Inc{}", l.caption), kCentre, {80, 80}, {310, l.y}, "+", Palette2D::kButton, Bind(menu, l.inc));
+        (l.caption == std::string("SOUND") ? menu->soundB : menu->musicB) = bar;
+    }
+    prefabs::TextButton(settings, "Btn_Back", kCentre, {280, 96}, {0, -160}, "BACK", Palette2D::kBackButton, Bind(menu, &Main_Menu::BackFromSettings));
+    menu->settingsPanel = settings;
+
+    GameObject* quit = Dialog(panel, "QuitPanel", {680, 380}, "QUIT GAME?", Palette2D::kText);
+    prefabs::Label(quit, "Message", kCentre, {600, 80}, {0, 20}, "The city still needs its K9 unit. Leave the patrol?", 32);
+    prefabs::TextButton(quit, "Btn_Yes", kCentre, {240, 96}, {-150, -110}, "YES", Palette2D::kBackButton, Bind(menu, &Main_Menu::Quit_Yes));
+    prefabs::TextButton(quit, "Btn_No", kCentre, {240, 96}, {150, -110}, "NO", Palette2D::kGoButton, Bind(menu, &Main_Menu::Quit_No));
+    menu->quitPanel = quit;
+    return menu;
+}
+
+MissionSelection* BuildMissionSelection(GameObject* canvas) {
+    GameObject* panel = FullPanel(canvas, kMissionSelectionPanelName, {0.1f, 0.36f, 0.4f, 1}, {0.03f, 0.08f, 0.12f, 1});
+    auto* ms = panel->AddComponent<MissionSelection>();
+    Title(panel, "SELECT MISSION");
+    ms->TotalEarning = CoinCounter(panel);
+    prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(ms, &MissionSelection::Back));
+
+    const Vec2 size{200, 150};
+    for (int i = 0; i < keys::kLevelCount; ++i) {
+        const int col = i % 5, row = i / 5;
+        Vec2 pos{float(col - 2) * 226, 120 - float(row) * 176};
+        GameObject* go = prefabs::Rect(panel, fmt::format("Level ({})", i + 1), kCentre, size, pos);
+        go->AddComponent<k9::Image>()->color = Palette2D::kButton;
+        auto* button = go->AddComponent<k9::Button>();
+        button->interactable = false;
+        button->onClick.AddListener(Bind(ms, &MissionSelection::LevelSelected, i));
+
+        // Child 0: the marker, child 1: the number, child 2: the lock.
+        GameObject* marker = prefabs::Rect(go, "Marker", kCentre, size);
+        FrameMarks(marker, size + Vec2(16, 16), 8);
+        marker->SetActive(false);
+        GameObject* number = prefabs::Rect(go, "Number", kCentre, size);
+        prefabs::Label(number, "Caption", kCentre, {size.x, 36}, {0, 44}, "MISSION", 24, k9::TextAnchor::MiddleCenter, true);
+        prefabs::Label(number, "Value", kCentre, {size.x, 90}, {0, -14}, std::to_string(i + 1), 72, k9::TextAnchor::MiddleCenter, true);
+        k9::Image* lock = prefabs::Panel(go, "Lock", kCentre, size, {0, 0}, kLockedShade);
+        lock->raycastTarget = false;
+        prefabs::Panel(lock->gameObject(), "Icon", kCentre, {76, 76}, {0, 0}, Color::White())->texture = LockTexture();
+        ms->Buttons.emplace_back(go);
+    }
+    prefabs::Label(panel, "Hint", {0.5f, 0}, {900, 50}, {0, 50}, "Complete a mission to unlock the next one", 28);
+    return ms;
+}
+
+Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
+    GameObject* panel = FullPanel(canvas, kGaragePanelName, {0.36f, 0.2f, 0.12f, 1}, {0.08f, 0.05f, 0.04f, 1});
+    auto* garage = panel->AddComponent<Garrage>();
+    Title(panel, "BMX GARAGE");
+    garage->TotalEarning = CoinCounter(panel);
+    prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(garage, &Garrage::Back));
+
+    // The arrows also swap the dog beside the stand to the new rider's.
+    Ref<Garrage> g(garage);
+    Ref<CharacterSelectionDummy> dogs(models.dogs);
+    auto swapDog = [g, dogs] {
+        if (g && dogs) dogs->ChangeChar(g->count);
+    };
+    auto* left = prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-420, 10}, "<", Palette2D::kButton, Bind(garage, &Garrage::LeftArrow));
+    left->onClick.AddListener(swapDog);
+    auto* right = prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {420, 10}, ">", Palette2D::kButton, Bind(garage, &Garrage::RightArrow));
+    right->onClick.AddListener(swapDog);
+
+    const float stats[keys::kCharacterCount][3] = {{0.55f, 0.7f, 0.6f}, {0.75f, 0.6f, 0.8f}, {0.95f, 0.85f, 0.95f}};
+    for (int c = 0; c < keys::kCharacterCount; ++c) {
+        const RiderLook& look = RiderLookOf(c);
+        GameObject* spec = StatsPanel(panel, fmt::format("Specs ({})", c), fmt::format("{} RIDER", look.name));
+        StatRow(spec, 0, "SPEED", stats[c][0]);
+        StatRow(spec, 1, "CONTROL", stats[c][1]);
+        StatRow(spec, 2, "DOG NOSE", stats[c][2]);
+        prefabs::Label(spec, "Dog", {0.5f, 0}, {400, 36}, {0, 26}, fmt::format("PARTNER: {}", look.dogName), 24, k9::TextAnchor::MiddleCenter);
+        spec->SetActive(false);
+        garage->specs.emplace_back(spec);
+    }
+
+    ShopControls controls = ShopBottom(panel, Bind(garage, &Garrage::Buy), Bind(garage, &Garrage::Next));
+    garage->price = controls.price;
+    garage->buyBtn = controls.buy;
+    garage->nextBtn = controls.next;
+    garage->lockPic = controls.lock;
+    garage->cashDialog = CashDialog(panel, Bind(garage, &Garrage::Ok));
+    garage->characters = models.characters;
+    garage->stage = models.stage;
+    return garage;
+}
+
+GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
+    GameObject* panel = FullPanel(canvas, kGunsPanelName, {0.22f, 0.24f, 0.28f, 1}, {0.05f, 0.05f, 0.07f, 1});
+    auto* shop = panel->AddComponent<GunSelection>();
+    Title(panel, "GUN SHOP");
+    shop->TotalEarning = CoinCounter(panel);
+    prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(shop, &GunSelection::Back));
+
+    // Gun buttons: the four frame marks are children 0..3, the name comes after them.
+    const Vec2 buttonSize{180, 64};
+    for (int g = 0; g < keys::kGunCount; ++g) {
+        GameObject* go = prefabs::Rect(panel, fmt::format("GunBtn ({})", g), {0.5f, 1}, buttonSize, {float(g - 2) * 196, -190});
+        go->AddComponent<k9::Image>()->color = {0.16f, 0.2f, 0.3f, 1};
+        auto* button = go->AddComponent<k9::Button>();
+        button->onClick.AddListener(Bind(shop, &GunSelection::Select_Gun, g));
+        button->onClick.AddListener(Bind(shop, &GunSelection::ChangeChar, g));
+        FrameMarks(go, buttonSize, 6);
+        for (int k = 0; k < 4; ++k) go->GetChild(k)->SetActive(false);
+        prefabs::Label(go, "Text", kCentre, buttonSize, {0, 0}, GunDisplayName(g), 28, k9::TextAnchor::MiddleCenter, true);
+        shop->gunBtns.emplace_back(go);
+    }
+
+    prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-420, 0}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
+    prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {420, 0}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
+
+    // Tapping the floating gun holds it still for a closer look.
+    k9::Image* inspect = prefabs::Panel(panel, "Inspect", kCentre, {560, 300}, {0, 20}, Color::Clear());
+    inspect->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(shop, &GunSelection::OnDisableTween));
+
+    for (int g = 0; g < keys::kGunCount; ++g) {
+        const k9::kits::WeaponStats s = k9::kits::ShopGunStats(g);
+        GameObject* spec = StatsPanel(panel, fmt::format("Specs ({})", g), GunDisplayName(g));
+        StatRow(spec, 0, "DAMAGE", std::min(1.0f, s.damage * float(s.pellets) / 100.0f));
+        StatRow(spec, 1, "FIRE RATE", std::min(1.0f, s.fireRate / 12.0f));
+        StatRow(spec, 2, "MAGAZINE", std::min(1.0f, float(s.magazineSize) / 30.0f));
+        StatRow(spec, 3, "RANGE", std::min(1.0f, s.range / 90.0f));
+        spec->SetActive(false);
+        shop->specs.emplace_back(spec);
+    }
+
+    prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {200, 40}, {-110, 150}, "SKINS", 30, k9::TextAnchor::MiddleCenter, true)->color = Palette2D::kGold;
+    const Color swatches[kGunSkinCount] = {{0.3f, 0.32f, 0.36f, 1}, {0.7f, 0.58f, 0.38f, 1}, {0.45f, 0.46f, 0.5f, 1}, {0.92f, 0.72f, 0.2f, 1}};
+    for (int s = 0; s < kGunSkinCount; ++s)
+        prefabs::TextButton(panel, fmt::format("Skin ({})", s), {1, 0.5f}, {190, 62}, {-110, 96 - float(s) * 74}, GunSkinName(s), swatches[s],
+                            Bind(shop, &GunSelection::GunTextureChange, s));
+
+    ShopControls controls = ShopBottom(panel, Bind(shop, &GunSelection::Buy), Bind(shop, &GunSelection::Next));
+    controls.next->GetComponentInChildren<k9::Text>(true)->text = "PLAY  >";
+    shop->price = controls.price;
+    shop->buyBtn = controls.buy;
+    shop->nextBtn = controls.next;
+    shop->lockPic = controls.lock;
+    shop->cashDialog = CashDialog(panel, Bind(shop, &GunSelection::Ok));
+    shop->guns = models.guns;
+    shop->stage = models.stage;
+
+    shop->m1911_mat = GunMaterial(0);
+    shop->shotgun_mat = GunMaterial(1);
+    shop->mp5_mat = GunMaterial(2);
+    shop->ak47_mat = GunMaterial(3);
+    shop->m4_mat = GunMaterial(4);
+    shop->mp5grip_mat = GunSecondMaterial(2);
+    shop->ak47rec_mat = GunSecondMaterial(3);
+    shop->m1911_Tex = GunSkinTextures(0);
+    shop->shotgun_Tex = GunSkinTextures(1);
+    shop->mp5_Tex = GunSkinTextures(2);
+    shop->mp5grip_Tex = GunSecondSkinTextures(2);
+    shop->ak47_Tex = GunSkinTextures(3);
+    shop->ak47rec_Tex = GunSecondSkinTextures(3);
+    shop->m4_Tex = GunSkinTextures(4);
+    return shop;
+}
+
+void BuildLoadingScreen(k9::Scene& scene, GunSelection& shop) {
+    GameObject* canvas = prefabs::CanvasRoot(scene, "LoadingCanvas", 50);
+    k9::Image* bg = prefabs::Shade(canvas, "LoadingUI", Color::White());
+    bg->texture = GradientTexture({0.1f, 0.16f, 0.34f, 1}, {0.03f, 0.04f, 0.1f, 1});
+    GameObject* screen = bg->gameObject();
+    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 120}, {0, 90}, "K9 PATROL", 84, k9::TextAnchor::MiddleCenter, true);
+    title->color = Palette2D::kGold;
+    prefabs::Label(screen, "Loading", kCentre, {600, 60}, {0, -10}, "LOADING MISSION...", 36);
+    prefabs::Panel(screen, "BarBack", kCentre, {812, 44}, {0, -80}, kBarBack)->raycastTarget = false;
+    k9::Image* bar = prefabs::Panel(screen, "LoadingBar", kCentre, {800, 32}, {0, -80}, Palette2D::kGold);
+    bar->raycastTarget = false;
+    bar->SetFillAmount(0);
+    screen->SetActive(false);
+    shop.loadingUI = screen;
+    shop.loadingBar = bar;
+}
+
+void BuildAudio(k9::Scene& scene) {
+    auto* click = scene.CreateObject(kClickSoundName)->AddComponent<k9::AudioSource>();
+    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    click->playOnAwake = false;
+    auto* music = scene.CreateObject(kMusicName)->AddComponent<k9::AudioSource>();
+    music->clip = prefabs::Clip(k9::ClipKind::Music);
+    music->loop = true;
+    music->playOnAwake = true;
+}
+
+}  // namespace
+
+void BuildMenuScene(k9::Scene& scene) {
+    BuildWorld(scene);
+    BuildAudio(scene);
+    GarageModels garageModels = BuildGarageStage(scene);
+    GunModels gunModels = BuildGunStage(scene);
+
+    GameObject* canvas = prefabs::CanvasRoot(scene, kMenuCanvasName, 0);
+    Main_Menu* menu = BuildMainMenu(canvas);
+    MissionSelection* missions = BuildMissionSelection(canvas);
+    Garrage* garage = BuildGarage(canvas, garageModels);
+    GunSelection* shop = BuildGunShop(canvas, gunModels);
+    BuildLoadingScreen(scene, *shop);
+
+    menu->MissionSelectionPanel = missions->gameObject();
+    missions->MainMenuPanel = menu->gameObject();
+    missions->SelectionPanel = garage->gameObject();
+    garage->MissionSelectionPanel = missions->gameObject();
+    garage->GunsPanel = shop->gameObject();
+    shop->GarragePanel = garage->gameObject();
+
+    // The router goes on after the panels exist; they are all authored hidden.
+    auto* router = canvas->AddComponent<EnableRespectivePanel>();
+    router->MenuPanel = menu->gameObject();
+    router->PlayerSelectionPanel = garage->gameObject();
+    router->MissionSelectionPanel = missions->gameObject();
+}
+
+void RegisterFrontEndScenes() {
+    k9::SceneManager::Register(game::kSplashSceneName, [](k9::Scene& scene, k9::LoadContext&) { BuildSplashScene(scene); });
+    k9::SceneManager::Register(game::kMenuSceneName, [](k9::Scene& scene, k9::LoadContext&) { BuildMenuScene(scene); });
+}
+
+}  // namespace game
