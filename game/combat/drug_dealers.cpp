@@ -1,0 +1,7 @@
+#include "game/combat/drug_dealers.h"
+
+namespace game {
+
+void DrugDealers::Start() { killed = 0; }
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/combat/person_state.h"
+
+namespace game {
+
+void PersonState::Start() {
+    dead = false;
+    flag = false;
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/world/destination_point.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/image.h"
+#include "game/combat/level3.h"
+#include "game/combat/mission_names.h"
+#include "game/level/general.h"
+#include "game/level/ui_script.h"
+#include "kits/fps/character_damage.h"
+#include "kits/fps/enemy_ai.h"
+#include "kits/fps/enemy_attack.h"
+#include "kits/minimap/minimap.h"
+
+namespace game {
+
+using k9::GameObject;
+
+namespace {
+
+void EnableImage(GameObject* go) {
+    if (!go) return;
+    if (auto* image = go->GetComponent<k9::Image>()) image->SetEnabled(true);
+}
+
+GameObject* Child(GameObject* go, int index) { return go && index < go->childCount() ? go->GetChild(index) : nullptr; }
+
+void SetShown(const k9::Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+template <class T>
+void Wake(GameObject* enemy) {
+    if (auto* c = enemy->GetComponent<T>()) c->SetEnabled(true);
+}
+
+}  // namespace
+
+bool DestinationPoint::IsArmedEnemyLevel(int level) {
+    const int k = level - 2;
+    return k >= 0 && k <= 12 && k % 4 == 0;
+}
+
+void DestinationPoint::OnTriggerEnter(k9::Collider* other) {
+    if (IsBikeCollider(other)) Arrive();
+}
+
+void DestinationPoint::Arrive() {
+    UIScript* ui = UIScript::instance.get();
+    if (!ui) return;
+
+    if (GameObject* map = ui->minimap.get()) {
+        map->SetActive(true);
+        EnableImage(Child(map, 0));
+        EnableImage(Child(map, 1));
+        EnableImage(Child(Child(map, 0), 1));
+        if (auto* minimap = map->GetComponent<k9::kits::Minimap>()) minimap->TrackPlayer(ui->stickman.get());
+    }
+
+    SetShown(ui->controls_bmx, false);
+    SetShown(ui->cs, false);
+    SetShown(ui->gs, false);
+    SetShown(ui->bicycle, false);
+
+    if (GameObject* stickman = ui->stickman.get()) {
+        stickman->transform.SetPosition(transform().position());
+        stickman->transform.SetRotation(transform().rotation());
+    }
+    SetShown(ui->controls_shooter, true);
+    SetShown(ui->stickman, true);
+
+    if (IsArmedEnemyLevel(General::CurrentLevel))
+        if (Level3* l3 = Level3::instance.get())
+            for (auto& ref : l3->enemies)
+                if (GameObject* enemy = ref.get()) {
+                    Wake<k9::kits::EnemyAI>(enemy);
+                    Wake<k9::kits::CharacterDamage>(enemy);
+                    Wake<k9::kits::EnemyAttack>(enemy);
+                    Wake<k9::AudioSource>(enemy);
+                }
+
+    gameObject()->SetActive(false);
+}
+
+}  // namespace game

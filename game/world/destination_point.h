@@ -1,0 +1,23 @@
+#pragma once
+// The level's checkpoint. When the bike rolls in, riding ends: the bike and
+// its controls go, the on-foot officer stands here with the shooting controls
+// and the minimap, and in the armed-enemy levels the enemies wake. It fires
+// once. Its object is named "DestinationPoint"; the dog runs to it.
+#include "engine/core/core.h"
+
+namespace game {
+
+class DestinationPoint : public k9::Component {
+public:
+    static constexpr const char* kObjectName = "DestinationPoint";
+
+    void OnTriggerEnter(k9::Collider* other) override;
+
+    // Levels 2, 6, 10 and 14.
+    static bool IsArmedEnemyLevel(int level);
+
+private:
+    void Arrive();
+};
+
+}  // namespace game
