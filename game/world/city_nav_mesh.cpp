@@ -1,0 +1,54 @@
+#include "game/world/city_nav_mesh.h"
+
+#include <string_view>
+
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
+
+namespace game::world {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The top face of a box part (streets and pavements are flat boxes scaled to size).
+void AddTop(k9::NavMeshInput& in, const k9::GameObject& box) {
+    k9::Vec3 centre = box.transform.position();
+    k9::Vec3 size = box.transform.lossyScale();
+    in.AddQuad(centre + k9::Vec3(0, size.y * 0.5f, 0), size.x, size.z);
+}
+
+void AddSolids(k9::NavMeshInput& in, const k9::GameObject& go) {
+    for (const k9::BoxCollider* box : go.GetComponents<k9::BoxCollider>()) {
+        if (box->isTrigger) continue;
+        const k9::Vec3 scale = go.transform.lossyScale();
+        const k9::Vec3 centre = go.transform.TransformPoint(box->center);
+        in.AddBox(centre, box->size * scale, go.transform.eulerAngles().y);
+    }
+    for (const auto& child : go.children()) AddSolids(in, *child);
+}
+
+}  // namespace
+
+k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
+    k9::NavMeshInput in;
+    if (const k9::GameObject* streets = cityRoot.FindChild("Streets"))
+        for (const auto& road : streets->children())
+            if (!EndsWith(road->name, "centre")) AddTop(in, *road);  // lane markings lie on the road
+    if (const k9::GameObject* blocks = cityRoot.FindChild("Blocks"))
+        for (const auto& block : blocks->children())
+            if (const k9::GameObject* pavement = block->FindChild("Pavement")) AddTop(in, *pavement);
+    for (const char* part : {"Blocks", "Parked"})
+        if (const k9::GameObject* group = cityRoot.FindChild(part)) AddSolids(in, *group);
+    return in;
+}
+
+std::shared_ptr<k9::NavMesh> AddNavMeshToScene(k9::Scene& scene, const k9::GameObject& cityRoot) {
+    std::shared_ptr<k9::NavMesh> mesh = k9::NavMesh::GetOrBuild(CityNavMeshInput(cityRoot));
+    scene.CreateObject(kNavMeshObjectName)->AddComponent<k9::NavMeshHolder>()->mesh = mesh;
+    return mesh;
+}
+
+}  // namespace game::world

@@ -1,0 +1,10 @@
+#include "game/world/destroy_me.h"
+
+namespace game::world {
+
+void destroyMe::Update() {
+    timer += k9::Time::deltaTime;
+    if (timer >= destryAfter) k9::Destroy(gameObject());
+}
+
+}  // namespace game::world
