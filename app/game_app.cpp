@@ -5,7 +5,11 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/core.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/ui_system.h"
+#include "app/window_front_end.h"
+#include "game/ads/mediation/mediation_object.h"
 #include "game/scenes/build_list.h"
 
 namespace app {
@@ -40,11 +44,13 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
         game::ApplyStartOptions({options.level, options.character, options.gun});
 
         bool headless = options.headless;
-        if (!headless) {
-            std::printf("k9patrol: the window front end is not built yet; running headless (--headless)\n");
-            headless = true;
+        std::string why;
+        if (!headless && !DisplayAvailable(&why)) {
+            std::printf("%s\n", why.c_str());
+            exitCode = 1;
         }
-        if (!options.scene.empty()) {
+        if (exitCode != 0) {
+        } else if (!options.scene.empty()) {
             if (k9::SceneManager::IndexOf(options.scene) < 0) {
                 k9::Log::Error("No scene named '{}' in the build list", options.scene);
                 exitCode = 2;
@@ -55,15 +61,23 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             engine.StartScene(0);
         }
         if (exitCode == 0 && headless) {
-            engine.synchronousLoads = false;
+            k9::InputSystem input;
+            k9::UISystem ui;
+            engine.AddSystem(&input);
+            engine.AddSystem(&ui);
             const float step = 1.0f / 60.0f;
             for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
                 engine.Step(step);
                 if (engine.quitRequested()) break;
             }
+            engine.RemoveSystem(&ui);
+            engine.RemoveSystem(&input);
+        } else if (exitCode == 0) {
+            exitCode = RunWindowed(engine, options);
         }
         engine.RemoveSystem(&prefsSystem);
     }
+    Orvex::ShutdownAds();
     k9::Prefs::Close();
     k9::Analytics::Close();
     k9::Log::Info("K9 Patrol stopped");

@@ -102,7 +102,11 @@ void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     active_->SetLive(true);
     // Every set-up and enable of the new scene runs here; the Starts run at the next frame.
-    for (size_t i = 0; i < active_->roots().size(); ++i) active_->roots()[i]->RefreshActiveInHierarchy();
+    // A root may leave the scene during its own set-up (kept across loads), so walk a copy.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& r : active_->roots()) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (r && !r->destroyRequested()) r->RefreshActiveInHierarchy();
     NotifySceneLoaded(*active_);
 }
 

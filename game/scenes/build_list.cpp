@@ -4,7 +4,9 @@
 #include "engine/prefs/prefs.h"
 #include "game/level/general.h"
 #include "game/level/saved_keys.h"
+#include "game/ads/views/ad_test_scene.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/kit_playground.h"
 
 namespace game {
 
@@ -13,6 +15,9 @@ void RegisterScenes() {
     k9::SceneManager::Register("Splash", [](k9::Scene& scene, k9::LoadContext&) { scene.CreateObject("Splash"); });
     k9::SceneManager::Register(kGameplaySceneName,
                                [](k9::Scene& scene, k9::LoadContext& ctx) { BuildGameplayScene(scene, ctx); });
+    // Development scenes, reached only with --scene.
+    k9::SceneManager::Register("AdTest", [](k9::Scene& scene, k9::LoadContext&) { Orvex::BuildAdTestScene(scene); });
+    k9::SceneManager::Register("Playground", [](k9::Scene& scene, k9::LoadContext&) { BuildKitPlayground(scene); });
 }
 
 void ApplyStartOptions(const StartOptions& options) {
