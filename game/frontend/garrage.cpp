@@ -39,7 +39,7 @@ void Garrage::Update() {
     ShowCoins(TotalEarning);
     if (prices.size() < size_t(keys::kCharacterCount)) prices.resize(size_t(keys::kCharacterCount), 0);
     prices[0] = 0;
-    for (int c = 1; c < keys::kCharacterCount; ++c) prices[size_t(c)] = ShopPrice(keys::BmxPriceKey(c));
+    for (int c = 1; c < keys::kCharacterCount; ++c) prices[size_t(c)] = ShopPrice(keys::BmxPriceKey(c), warnedPrices_);
     for (int i = 0; i < int(specs.size()); ++i) SetShown(specs[size_t(i)], i == count);
 
     if (count < 0) count = CharacterCount() - 1;

@@ -2,6 +2,8 @@
 // The BMX garage: the three riders, each on their bike, turning on a stand
 // one at a time, with stats and price; arrows to browse, buying with coins,
 // and `Next` into the gun shop. Its back action returns to mission selection.
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -45,6 +47,8 @@ private:
     void ShowOnly(int c);
     void HideAll();
     void ToMissionSelection();
+
+    std::set<std::string> warnedPrices_;
 };
 
 }  // namespace game::frontend

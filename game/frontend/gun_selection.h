@@ -4,6 +4,8 @@
 // on the shared gun materials, and `Next` into the gameplay scene behind the
 // loading bar. Its back action returns to the BMX garage.
 #include <string>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -70,6 +72,8 @@ private:
     void MarkButton(int c);
     k9::GameObject* Gun(int i) const;
     int StoredSkin(int gun, size_t skinCount) const;
+
+    std::set<std::string> warnedPrices_;
 };
 
 }  // namespace game::frontend

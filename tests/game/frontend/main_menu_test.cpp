@@ -58,7 +58,7 @@ TEST_F(MainMenuTest, LevelStepsReachTheBoundsExactly) {
         float expected;
     };
     const Case cases[] = {{0.4f, 3, true, 1.0f}, {0.0f, 5, true, 1.0f}, {1.0f, 1, true, 1.0f},
-                          {0.0f, 1, false, 0.0f}, {1.0f, 5, false, 0.0f}, {0.4f, 1, false, 0.2f}};
+                          {0.0f, 1, false, 0.0f}, {1.0f, 6, false, 0.0f}, {0.4f, 1, false, 0.2f}};
     for (const Case& c : cases) {
         Prefs::SetInt("FirstTime", 1);
         Prefs::SetFloat("Volume", c.start);

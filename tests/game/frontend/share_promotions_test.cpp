@@ -39,7 +39,7 @@ TEST_F(ShareTest, OnAndroidTheSendIntentIsBuiltAndStartedInOrder) {
     for (const auto& c : Bridge::Calls()) calls.push_back(c.ToString());
     const std::string& title = FrontEndLinks::Get().appTitle;
     const std::string& link = FrontEndLinks::Get().storePage;
-    ASSERT_EQ(calls.size(), 11u);
+    ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls[0], "new android.content.Intent()");
     const std::string intent = Bridge::Calls()[0].result;
     const std::vector<std::string> rest{
@@ -53,7 +53,7 @@ TEST_F(ShareTest, OnAndroidTheSendIntentIsBuiltAndStartedInOrder) {
         "currentActivity",
     };
     EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.begin() + 9), rest);
-    EXPECT_EQ(calls[9].substr(calls[9].find('.')), ".startActivity(" + intent + ")");
+    EXPECT_EQ(calls[9], Bridge::Calls()[8].result + ".startActivity(" + intent + ")") << "started on the current activity";
 
     ASSERT_EQ(Bridge::StartedActivities().size(), 1u);
     const auto& sent = Bridge::StartedActivities()[0];

@@ -17,6 +17,7 @@ struct SplashRun {
     SplashRun() {
         k9::Input::Reset();
         engine.synchronousLoads = true;
+        game::frontend::EnableRespectivePanel::menuPanelNum = 0;  // as at application start
         RegisterTestScenes();
         engine.StartScene(game::kSplashSceneName);
     }
