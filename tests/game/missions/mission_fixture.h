@@ -45,7 +45,7 @@ public:
     void Step(int frames = 1) { fixture_->Step(frames); }
     void Advance(float seconds) { fixture_->Advance(seconds); }
     // Long stretches at a coarser step.
-    void Run(float seconds) { fixture_->engine.Advance(seconds, 1.0f / 20.0f); }
+    void Run(float seconds) { fixture_->engine.Advance(seconds, 0.1f); }
 
 private:
     std::unique_ptr<GameplayFixture> fixture_;
