@@ -159,7 +159,7 @@ ShopControls ShopBottom(GameObject* panel, std::function<void()> buy, std::funct
     c.price = prefabs::Label(priceBox->gameObject(), "Price", {0, 0.5f}, {230, 72}, {190, 0}, "NIL", 44, k9::TextAnchor::MiddleLeft, true);
     c.buy = prefabs::TextButton(panel, "Btn_Buy", {1, 0}, {320, 116}, {-200, 80}, "BUY", kBuyColor, std::move(buy))->gameObject();
     c.next = prefabs::TextButton(panel, "Btn_Next", {1, 0}, {320, 116}, {-200, 80}, "NEXT  >", Palette2D::kGoButton, std::move(next))->gameObject();
-    k9::Image* lock = prefabs::Panel(panel, "LockPic", {0.5f, 1}, {230, 64}, {0, -150}, {0.6f, 0.1f, 0.1f, 0.9f});
+    k9::Image* lock = prefabs::Panel(panel, "LockPic", {0.5f, 0}, {230, 64}, {0, 152}, {0.6f, 0.1f, 0.1f, 0.9f});
     prefabs::Panel(lock->gameObject(), "Icon", {0, 0.5f}, {48, 48}, {36, 0}, Color::White())->texture = LockTexture();
     prefabs::Label(lock->gameObject(), "Text", {0, 0.5f}, {160, 60}, {140, 0}, "LOCKED", 34, k9::TextAnchor::MiddleCenter, true);
     c.lock = lock->gameObject();
@@ -189,7 +189,7 @@ GameObject* Pedestal(GameObject* stage) {
     auto* r = base->AddComponent<k9::MeshRenderer>();
     r->parts = {k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.12f, 0}, {3.4f, 0.24f, 3.4f}, 0),
                 k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.27f, 0}, {3.0f, 0.06f, 3.0f}, 1)};
-    r->SetMaterials({Material::Create("PedestalBase", {0.12f, 0.14f, 0.2f, 1}), Material::Create("PedestalTop", {0.95f, 0.76f, 0.2f, 1})});
+    r->SetMaterials({Material::Create("PedestalBase", {0.12f, 0.14f, 0.2f, 1}), Material::Create("PedestalTop", {0.78f, 0.58f, 0.16f, 1})});
     return base;
 }
 
@@ -198,8 +198,8 @@ GameObject* Pedestal(GameObject* stage) {
 void BuildWorld(k9::Scene& scene) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 1.9f, -6.2f};
-    cam->transform.LookAt({0, 1.05f, 0});
+    cam->transform.localPosition = {0, 2.3f, -8.4f};
+    cam->transform.LookAt({0, 1.25f, 0});
     auto* camera = cam->AddComponent<k9::Camera>();
     camera->fieldOfView = 50;
     camera->backgroundColor = {0.05f, 0.07f, 0.14f, 1};
@@ -254,7 +254,7 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
 
     // Each rider's dog sits beside the stand and swaps with the rider.
     GameObject* dogStand = m.stage->CreateChild("DogStand");
-    dogStand->transform.localPosition = {2.35f, 0, 0.6f};
+    dogStand->transform.localPosition = {2.7f, 0, -0.4f};
     m.dogs = dogStand->AddComponent<CharacterSelectionDummy>();
     for (int c = 0; c < keys::kCharacterCount; ++c) {
         const RiderLook& look = RiderLookOf(c);
@@ -263,7 +263,7 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
         dog->tag = "Untagged";
         dog->SetParent(dogStand, false);
         dog->transform.localRotation = k9::QuatFromEuler({0, -140, 0});
-        dog->transform.localScale = {1.5f, 1.5f, 1.5f};
+        dog->transform.localScale = {1.8f, 1.8f, 1.8f};
         dog->AddComponent<PreviewMotion>()->travel = {0, 0, 3.0f};
         m.dogs->charArr.emplace_back(dog);
     }
@@ -285,12 +285,12 @@ GunModels BuildGunStage(k9::Scene& scene) {
     // The gun floats above the pedestal, bobbing; OnDisableTween stills it.
     GameObject* stand = m.stage->CreateChild("GunStand");
     auto* bob = stand->AddComponent<k9::kits::PositionTween>();
-    bob->from = {0, 1.15f, 0};
-    bob->to = {0, 1.35f, 0};
+    bob->from = {0, 1.45f, 0};
+    bob->to = {0, 1.7f, 0};
     bob->duration = 1.4f;
     stand->transform.localPosition = bob->from;
 
-    const float scales[keys::kGunCount] = {1.9f, 1.25f, 1.45f, 1.3f, 1.3f};
+    const float scales[keys::kGunCount] = {2.9f, 1.9f, 2.3f, 2.0f, 2.0f};
     for (int g = 0; g < keys::kGunCount; ++g) {
         GameObject* gun = stand->CreateChild(fmt::format("Gun ({})", g));
         gun->AddComponent<k9::Animator>();
@@ -314,7 +314,7 @@ Main_Menu* BuildMainMenu(GameObject* canvas) {
     GameObject* panel = FullPanel(canvas, kMainMenuPanelName, {0.16f, 0.3f, 0.62f, 1}, {0.04f, 0.06f, 0.16f, 1});
     auto* menu = panel->AddComponent<Main_Menu>();
 
-    prefabs::Panel(panel, "Badge", {0.5f, 1}, {130, 130}, {0, -96}, Color::White())->texture = PromotionTexture("badge");
+    prefabs::Panel(panel, "Badge", {0.5f, 1}, {130, 130}, {0, -96}, Color::White())->texture = PromotionTexture("paw");
     auto* title = prefabs::Label(panel, "Title", {0.5f, 1}, {1000, 130}, {0, -222}, "K9 PATROL", 118, k9::TextAnchor::MiddleCenter, true);
     title->color = Palette2D::kGold;
     prefabs::Label(panel, "Subtitle", {0.5f, 1}, {1000, 50}, {0, -300}, "CITY POLICE DOG UNIT", 32);
@@ -348,7 +348,7 @@ Main_Menu* BuildMainMenu(GameObject* canvas) {
 
     // The promotion icon in the bottom-left corner.
     const FrontEndLinks& links = FrontEndLinks::Get();
-    k9::Image* promoFrame = prefabs::Panel(panel, "PromotionFrame", {0, 0}, {168, 200}, {110, 124}, Palette2D::kPanelEdge);
+    k9::Image* promoFrame = prefabs::Panel(panel, "PromotionFrame", {0, 0.5f}, {168, 200}, {110, 20}, Palette2D::kPanelEdge);
     promoFrame->raycastTarget = false;
     prefabs::Label(promoFrame->gameObject(), "Caption", {0.5f, 1}, {168, 36}, {0, -20}, "MORE FUN", 24, k9::TextAnchor::MiddleCenter, true)
         ->color = Palette2D::kPanel;
@@ -394,10 +394,10 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
     ms->TotalEarning = CoinCounter(panel);
     prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(ms, &MissionSelection::Back));
 
-    const Vec2 size{200, 150};
+    const Vec2 size{200, 140};
     for (int i = 0; i < keys::kLevelCount; ++i) {
         const int col = i % 5, row = i / 5;
-        Vec2 pos{float(col - 2) * 226, 120 - float(row) * 176};
+        Vec2 pos{float(col - 2) * 226, 130 - float(row) * 164};
         GameObject* go = prefabs::Rect(panel, fmt::format("Level ({})", i + 1), kCentre, size, pos);
         go->AddComponent<k9::Image>()->color = Palette2D::kButton;
         auto* button = go->AddComponent<k9::Button>();
@@ -413,10 +413,10 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
         prefabs::Label(number, "Value", kCentre, {size.x, 90}, {0, -14}, std::to_string(i + 1), 72, k9::TextAnchor::MiddleCenter, true);
         k9::Image* lock = prefabs::Panel(go, "Lock", kCentre, size, {0, 0}, kLockedShade);
         lock->raycastTarget = false;
-        prefabs::Panel(lock->gameObject(), "Icon", kCentre, {76, 76}, {0, 0}, Color::White())->texture = LockTexture();
+        prefabs::Panel(lock->gameObject(), "Icon", {1, 1}, {54, 54}, {-34, -34}, Color::White())->texture = LockTexture();
         ms->Buttons.emplace_back(go);
     }
-    prefabs::Label(panel, "Hint", {0.5f, 0}, {900, 50}, {0, 50}, "Complete a mission to unlock the next one", 28);
+    prefabs::Label(panel, "Hint", {0.5f, 0}, {900, 50}, {0, 40}, "Complete a mission to unlock the next one", 28);
     return ms;
 }
 
@@ -433,9 +433,9 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
     auto swapDog = [g, dogs] {
         if (g && dogs) dogs->ChangeChar(g->count);
     };
-    auto* left = prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-420, 10}, "<", Palette2D::kButton, Bind(garage, &Garrage::LeftArrow));
+    auto* left = prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-340, 10}, "<", Palette2D::kButton, Bind(garage, &Garrage::LeftArrow));
     left->onClick.AddListener(swapDog);
-    auto* right = prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {420, 10}, ">", Palette2D::kButton, Bind(garage, &Garrage::RightArrow));
+    auto* right = prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {340, 10}, ">", Palette2D::kButton, Bind(garage, &Garrage::RightArrow));
     right->onClick.AddListener(swapDog);
 
     const float stats[keys::kCharacterCount][3] = {{0.55f, 0.7f, 0.6f}, {0.75f, 0.6f, 0.8f}, {0.95f, 0.85f, 0.95f}};
@@ -482,8 +482,8 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
         shop->gunBtns.emplace_back(go);
     }
 
-    prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-420, 0}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
-    prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {420, 0}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
+    prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-340, 0}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
+    prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {340, 0}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
 
     // Tapping the floating gun holds it still for a closer look.
     k9::Image* inspect = prefabs::Panel(panel, "Inspect", kCentre, {560, 300}, {0, 20}, Color::Clear());
@@ -492,7 +492,8 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
     for (int g = 0; g < keys::kGunCount; ++g) {
         const k9::kits::WeaponStats s = k9::kits::ShopGunStats(g);
         GameObject* spec = StatsPanel(panel, fmt::format("Specs ({})", g), GunDisplayName(g));
-        StatRow(spec, 0, "DAMAGE", std::min(1.0f, s.damage * float(s.pellets) / 100.0f));
+        // Power is damage per second, so it grows with the price as the player expects.
+        StatRow(spec, 0, "POWER", std::min(1.0f, s.damage * float(s.pellets) * s.fireRate / 270.0f));
         StatRow(spec, 1, "FIRE RATE", std::min(1.0f, s.fireRate / 12.0f));
         StatRow(spec, 2, "MAGAZINE", std::min(1.0f, float(s.magazineSize) / 30.0f));
         StatRow(spec, 3, "RANGE", std::min(1.0f, s.range / 90.0f));
