@@ -45,7 +45,7 @@ void MissionFixture::RideToCheckpoint() {
     ASSERT_TRUE(cp && cp->activeInHierarchy());
     // Rolls in down the street at riding speed, as the dog would have led it.
     const k9::Vec3 forward = cp->transform.rotation() * k9::Vec3(0, 0, 1);
-    for (float back = 20; back >= 0 && ui().bicycle->activeSelf(); back -= 0.2f) {
+    for (float back = 20; back >= 0 && ui().bicycle->activeSelf(); back -= 0.5f) {
         ui().bicycle->transform.SetPositionAndRotation(cp->transform.position() - forward * back, cp->transform.rotation());
         Step();
     }
