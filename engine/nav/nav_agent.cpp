@@ -14,6 +14,8 @@ constexpr float kTeleportDistance = 0.05f;
 }  // namespace
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
+    // Scripts set their goal every frame; only a real change asks for a new path.
+    if (hasDestination_ && glm::distance(target, destination_) < 1e-3f) return true;
     destination_ = target;
     hasDestination_ = true;
     destinationDirty = true;
@@ -40,13 +42,10 @@ void NavMeshAgent::OnEnable() {
 void NavMeshAgent::OnDisable() { NavSystem::Get().Unregister(this); }
 
 NavSystem& NavSystem::Get() {
-    static std::unique_ptr<NavSystem> instance;
-    Engine* e = Engine::Current();
-    if (!instance || instance->engine_ != e) {
-        instance.reset(new NavSystem());
-        instance->engine_ = e;
-        if (e) e->AddSystem(instance.get());
-    }
+    // One for the process; a new engine (tests make many) gets it added too, and
+    // every engine clears it when its last scene unloads.
+    static NavSystem* instance = new NavSystem();
+    if (Engine* e = Engine::Current()) e->AddSystem(instance);
     return *instance;
 }
 

@@ -69,7 +69,6 @@ private:
     void StepStraight(NavMeshAgent* a, float dt);
     void Face(NavMeshAgent* a, const Vec3& velocity, float dt);
 
-    Engine* engine_ = nullptr;
     std::shared_ptr<NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;

@@ -12,6 +12,7 @@
 #include "game/scenes/city.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
+#include "game/world/gameplay_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/stick_figure.h"
 #include "kits/bmx/bmx_builder.h"
@@ -311,6 +312,9 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     ui.tic = prefabs::Clip(k9::ClipKind::Tick);
     auto* tick = controller->AddComponent<k9::AudioSource>();
     tick->playOnAwake = false;
+
+    // Traffic, the dogs' chase on the nav mesh (built here, on the loader thread) and the fountain.
+    world::AddWorldToGameplay(scene, ui, table);
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }
