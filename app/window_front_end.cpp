@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/config/url_opener.h"
+#include "game/frontend/clipboard.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         engine.AddSystem(ui.get());
     }
     Orvex::SetUrlOpener([](const std::string& url) { k9::platform::OpenUrl(url); });
+    game::frontend::SetClipboardWriter([](const std::string& text) { return k9::platform::SetClipboardText(text); });
 
     const bool wantShot = !options.screenshot.empty();
     bool shotTaken = false;
@@ -68,6 +70,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
     }
 
     Orvex::SetUrlOpener({});
+    game::frontend::SetClipboardWriter({});
     if (ui) engine.RemoveSystem(ui.get());
     engine.RemoveSystem(&input);
     platform.Close();

@@ -7,6 +7,7 @@
 #include "game/ads/views/ad_test_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/kit_playground.h"
+#include "game/scenes/menu_scene.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void RegisterScenes() {
     // Development scenes, reached only with --scene.
     k9::SceneManager::Register("AdTest", [](k9::Scene& scene, k9::LoadContext&) { Orvex::BuildAdTestScene(scene); });
     k9::SceneManager::Register("Playground", [](k9::Scene& scene, k9::LoadContext&) { BuildKitPlayground(scene); });
+    // The real splash (in place of the placeholder, still first) and the menu.
+    RegisterFrontEndScenes();
 }
 
 void ApplyStartOptions(const StartOptions& options) {
