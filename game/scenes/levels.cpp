@@ -219,14 +219,15 @@ void Hostage(GameObject* root, const Site& site, bool hard) {
     Walk(hostage, away, 2.6f, false);
 
     if (hard)
-        Crowd(root, site, "Officer", kTagPolice, Look::Police, {{7, -5}, {8, 4.5f}, {12, -6.5f}, {15, 2.6f}}, 0,
+        Crowd(root, site, "Officer", kTagPolice, Look::Police, {{9, -3}, {8, 4.5f}, {12, -6.5f}, {15, 2.6f}}, 0,
               site.At(a, 0));
     else
-        Crowd(root, site, "Officer", kTagPolice, Look::Police, {{7, -5}, {8, 4.5f}, {11, -6.5f}}, 0, site.At(a, 0));
+        Crowd(root, site, "Officer", kTagPolice, Look::Police, {{9, -3}, {8, 4.5f}, {11, -6.5f}}, 0, site.At(a, 0));
 
-    prefabs::Car(root, "Police car", site.At(3, -4), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
+    // Pulled up at the kerb beside the officers, clear of the line of fire.
+    prefabs::Car(root, "Police car", site.At(6, -5.2f), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
                  k9::Material::Flat({0.2f, 0.26f, 0.32f, 1}), k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}))
-        ->transform.SetRotation(k9::LookRotation(site.side));
+        ->transform.SetRotation(k9::LookRotation(site.along));
 
     // The other officers' gunfire when they have to act.
     Sound(root, k9::ClipKind::Shot);
