@@ -91,6 +91,11 @@ void NavSystem::AddToCrowd(NavMeshAgent* a) {
     a->crowdIndex = crowd_->addAgent(&onMesh.x, &ap);
     a->appliedSpeed = ap.maxSpeed;
     a->lastWritten = a->transform().position();
+    a->lastCrowdPos = onMesh;
+    if (a->crowdIndex >= 0) {
+        const float* np = crowd_->getAgent(a->crowdIndex)->npos;
+        a->lastCrowdPos = Vec3(np[0], np[1], np[2]);
+    }
     if (a->crowdIndex < 0) Log::Warning("Navigation: no room for agent '{}'; it walks straight", a->name());
     a->destinationDirty = a->hasDestination();
 }
@@ -188,8 +193,13 @@ void NavSystem::PhysicsUpdate() {
         // Within stopping distance the agent holds still instead of circling its goal.
         if (a->hasDestination() && a->remainingDistance() <= a->stoppingDistance) v = Vec3(0);
         a->velocity_ = v;
-        a->transform().SetPosition(p);
-        a->lastWritten = p;
+        // The object moves by what the crowd moved, so a placed agent stays exactly
+        // where it was put until it walks.
+        Vec3 moved = p - a->lastCrowdPos;
+        a->lastCrowdPos = p;
+        Vec3 next = a->transform().position() + moved;
+        a->transform().SetPosition(next);
+        a->lastWritten = next;
         Face(a, v, dt);
     }
 }

@@ -39,6 +39,7 @@ public:
     bool destinationDirty = false;
     float appliedSpeed = -1;
     Vec3 lastWritten{0};
+    Vec3 lastCrowdPos{0};
     Vec3 velocity_{0};
 
 private:

@@ -12,6 +12,7 @@
 #include "game/scenes/city.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
+#include "game/scenes/levels.h"
 #include "game/world/gameplay_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/stick_figure.h"
@@ -19,6 +20,7 @@
 #include "kits/fps/fps_builder.h"
 #include "kits/minimap/minimap_builder.h"
 #include "kits/touch/touch_builder.h"
+#include "kits/fps/weapon.h"
 
 namespace game {
 
@@ -94,6 +96,7 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
         GameObject* checkpoint = level->CreateChild("DestinationPoint");
         checkpoint->transform.localPosition = e.checkpoint.position;
         checkpoint->transform.localRotation = e.checkpoint.Rotation();
+        checkpoint->layer = k9::kits::kIgnoreShotsLayer;  // shots pass through the checkpoint zone
         auto* zone = checkpoint->AddComponent<k9::BoxCollider>();
         zone->isTrigger = true;
         zone->center = {0, 1.5f, 0};
@@ -315,6 +318,8 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
 
     // Traffic, the dogs' chase on the nav mesh (built here, on the loader thread) and the fountain.
     world::AddWorldToGameplay(scene, ui, table);
+    // Each level's people, paths, scripts and the shot rules; the direction arrow.
+    levels::BuildMissions(scene, ui);
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }

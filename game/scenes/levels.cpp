@@ -25,6 +25,7 @@
 #include "game/world/destination_point.h"
 #include "game/world/direction_arrow.h"
 #include "kits/fps/fps_builder.h"
+#include "kits/fps/weapon.h"
 
 namespace game::levels {
 
@@ -171,6 +172,7 @@ GameObject* ArrivalTrigger(GameObject* root, const Site& site, const char* name)
     GameObject* t = root->CreateChild(name);
     t->transform.SetPosition(site.cp);
     t->transform.SetRotation(k9::LookRotation(site.along));
+    t->layer = k9::kits::kIgnoreShotsLayer;  // a sensing volume: shots pass through it
     auto* box = t->AddComponent<k9::BoxCollider>();
     box->isTrigger = true;
     box->center = {0, 2, 0};

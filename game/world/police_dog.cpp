@@ -1,5 +1,7 @@
 #include "game/world/police_dog.h"
 
+#include "kits/fps/weapon.h"
+
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/sphere_collider.h"
@@ -14,6 +16,9 @@ namespace {
 
 // A trigger, so the dog stops cars without becoming a wall for the bike.
 void AddBody(k9::GameObject* dog) {
+    // Traffic knows the dog by its name; its body must not stop the player's
+    // shots at whoever the dog is barking at.
+    dog->layer = k9::kits::kIgnoreShotsLayer;
     auto* body = dog->AddComponent<k9::SphereCollider>();
     body->isTrigger = true;
     body->radius = 0.5f;

@@ -10,6 +10,7 @@
 #include "game/world/traffic_trigger.h"
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
+#include "kits/fps/weapon.h"
 
 namespace game::world {
 
@@ -119,6 +120,7 @@ GameObject* BuildVehicle(GameObject* parent, const std::string& name, bool bus, 
     box->size = size;
 
     GameObject* zone = v->CreateChild("Trigger");
+    zone->layer = k9::kits::kIgnoreShotsLayer;  // the look-ahead must not catch the player's shots
     auto* look = zone->AddComponent<k9::BoxCollider>();
     look->isTrigger = true;
     look->center = {0, 1.2f, size.z * 0.5f + kTriggerLength * 0.5f + 0.2f};

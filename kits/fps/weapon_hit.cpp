@@ -22,8 +22,8 @@ void Weapon::CastPellet(const Vec3& origin, const Vec3& direction) {
         float from = 0;
         for (int tries = 0; tries < 4; ++tries) {
             Vec3 o = origin + direction * from;
-            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from)
-                                 : Physics::Raycast(o, direction, hit, stats.range - from);
+            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from, kShotLayerMask)
+                                 : Physics::Raycast(o, direction, hit, stats.range - from, kShotLayerMask);
             if (!struck) return false;
             GameObject* g = hit.gameObject;
             GameObject* shooter = gameObject();

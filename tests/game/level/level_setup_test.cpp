@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/combat/mass_shooting.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -147,23 +148,21 @@ TEST(LevelObjective, OkStartsPlayBannerAndDogOnTheirTimers) {
     }
 }
 
-// Stands for the mass-shooting script that levels 5 and 13 hold off until OK.
-class HeldOffScript : public Component {};
-
 TEST(LevelObjective, OnlyLevelsFiveAndThirteenStartTheShooting) {
     for (int level : {4, 5, 13}) {
         SCOPED_TRACE(level);
-        HeldOffScript* script = nullptr;
-        GameplayFixture f({.level = level, .editScene = [&](Scene& s) {
-                               GameObject* root = s.FindAny(fmt::format("Level ({})", level + 1));
-                               GameObject* trigger = root->CreateChild("ShootingTrigger");
-                               trigger->AddComponent<AudioSource>()->SetEnabled(false);
-                               script = trigger->AddComponent<HeldOffScript>();
-                               script->SetEnabled(false);
-                           }});
+        GameplayFixture f({.level = level});
+        GameObject* trigger = f.ui().levels[size_t(level)]->FindChild("ShootingTrigger");
+        if (level == 4) {
+            f.StartPlay();
+            EXPECT_EQ(GameObject::Find("ShootingTrigger"), nullptr) << "no mass shooting in this level";
+            continue;
+        }
+        ASSERT_NE(trigger, nullptr);
+        auto* script = trigger->GetComponent<game::MassShooting>();
+        EXPECT_FALSE(script->enabled()) << "held off until OK";
         f.StartPlay();
-        EXPECT_EQ(script->enabled(), level != 4);
-        EXPECT_FALSE(GameObject::Find("ShootingTrigger")->GetComponent<AudioSource>()->enabled());
+        EXPECT_TRUE(script->enabled());
     }
 }
 

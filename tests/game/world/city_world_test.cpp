@@ -45,13 +45,10 @@ TEST(CityNavMeshTest, EveryLevelsDogCanRunFromItsStartToItsCheckpointAroundTheBu
 }
 
 // The gameplay scene with this folder's additions, as the game builds it.
+// The gameplay scene builds its world itself.
 k9test::GameplayOptions WithWorld(int level) {
     k9test::GameplayOptions o;
     o.level = level;
-    o.editScene = [](Scene& s) {
-        auto* ui = s.FindAny("GameController")->GetComponent<game::UIScript>();
-        game::world::AddWorldToGameplay(s, *ui, game::LevelTable::BuiltIn());
-    };
     return o;
 }
 
