@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -41,6 +43,23 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--autoplay", "LEVELS", "the bot plays these levels from the splash on: all, 0-14, 3,5,7",
+         [](Options& o, const std::string& v) {
+             auto levels = ParseLevelList(v);
+             return levels && (o.autoplayLevels = *levels, true);
+         }},
+        {"--autoplay-lose", "KIND", "with --autoplay: lose where the mission allows it: innocent, late or death",
+         [](Options& o, const std::string& v) {
+             return (v == "innocent" || v == "late" || v == "death") && (o.autoplayLose = v, true);
+         }},
+        {"--json", nullptr, "with --autoplay: one JSON object per level", [](Options& o, const std::string&) { return o.json = true; }},
+        {"--seed", "N", "seed every random source, so a run repeats exactly",
+         [](Options& o, const std::string& v) {
+             int n = 0;
+             return ParseInt(v, 0, 1 << 30, n) && (o.seed = uint32_t(n), true);
+         }},
+        {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
+         [](Options& o, const std::string&) { return o.chaos = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
     };
     return flags;
@@ -81,8 +100,40 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    const Options& o = r.options;
+    if (o.autoplayLevels.empty() && (!o.autoplayLose.empty() || o.json || o.chaos)) {
+        r.error = "--autoplay-lose, --json and --chaos need --autoplay";
+        return r;
+    }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     return r;
+}
+
+std::optional<std::vector<int>> ParseLevelList(const std::string& text) {
+    constexpr int kLast = 14;
+    std::set<int> levels;
+    if (text == "all") {
+        for (int i = 0; i <= kLast; ++i) levels.insert(i);
+        return std::vector<int>(levels.begin(), levels.end());
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t dash = part.find('-');
+        int lo = 0, hi = 0;
+        if (dash == std::string::npos) {
+            if (!ParseInt(part, 0, kLast, lo)) return std::nullopt;
+            hi = lo;
+        } else if (!ParseInt(part.substr(0, dash), 0, kLast, lo) || !ParseInt(part.substr(dash + 1), 0, kLast, hi) || hi < lo) {
+            return std::nullopt;
+        }
+        for (int i = lo; i <= hi; ++i) levels.insert(i);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (levels.empty()) return std::nullopt;
+    return std::vector<int>(levels.begin(), levels.end());
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -1,6 +1,7 @@
 #pragma once
 // Command-line flags of the k9patrol executable, parsed from one table.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct Options {
     int gun = -1;
     std::filesystem::path screenshot;
     bool help = false;
+    // --autoplay: the levels the bot plays, in order; empty when a person plays.
+    std::vector<int> autoplayLevels;
+    std::string autoplayLose;  // "", "innocent", "late" or "death"
+    bool json = false;         // one JSON object per level in place of the text line
+    std::optional<uint32_t> seed;
+    bool chaos = false;
 };
 
 struct ParseResult {
@@ -26,6 +33,8 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// "all", "0-14", "3,5,7" or a mix ("0-2,9"): ascending, no repeats; nullopt when malformed.
+std::optional<std::vector<int>> ParseLevelList(const std::string& text);
 std::string Usage();
 // $XDG_DATA_HOME/k9patrol, else ~/.local/share/k9patrol.
 std::filesystem::path DefaultDataDir();

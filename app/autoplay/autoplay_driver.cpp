@@ -1,0 +1,308 @@
+#include "app/autoplay/autoplay_driver.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/input/input_feed.h"
+#include "engine/input/screen.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/config/ad_assets.h"
+#include "game/level/general.h"
+#include "game/level/saved_keys.h"
+#include "game/level/ui_script.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/menu_scene.h"
+#include "kits/bmx/bike.h"
+
+namespace app::autoplay {
+
+namespace {
+
+// Frames of the front end without reaching the next level before the run gives up.
+constexpr int kFrontEndStuckFrames = 60 * 60 * 10;
+// The result dialog settles (coins written, stars counted) before it is read.
+constexpr int kDialogSettleFrames = 30;
+
+bool Active(const k9::Ref<k9::GameObject>& g) { return g && g->activeInHierarchy(); }
+
+std::string LevelList(const std::vector<int>& levels) {
+    std::string s;
+    for (int l : levels) s += (s.empty() ? "" : ",") + std::to_string(l);
+    return s;
+}
+
+}  // namespace
+
+void SeedAdSandbox(uint32_t seed) {
+    auto sandbox = k9::Assets::LoadJsonFile("ads/sandbox.json");
+    if (!sandbox) return;
+    (*sandbox)["seed"] = seed;
+    k9::Assets::SetOverride(Orvex::kSandboxAssetName, sandbox->dump());
+}
+
+AutoplayDriver::AutoplayDriver(const Options& options, std::FILE* out)
+    : out_(out), json_(options.json), chaos_(options.chaos), seeded_(options.seed.has_value()),
+      lose_(LoseKindFromName(options.autoplayLose)), runs_(PlanRuns(options.autoplayLevels, lose_)),
+      rng_(options.seed.value_or(1)) {
+    if (options.seed) SeedAdSandbox(*options.seed);
+    std::fprintf(stderr, "autoplay: levels %s%s%s\n", LevelList(options.autoplayLevels).c_str(),
+                 options.autoplayLose.empty() ? "" : (", losing by " + options.autoplayLose).c_str(), chaos_ ? ", with chaos" : "");
+}
+
+void AutoplayDriver::Attach(k9::Engine& engine) {
+    engine_ = &engine;
+    // Loads finish at a fixed frame, so a seeded run repeats frame for frame.
+    if (seeded_) engine.synchronousLoads = true;
+    engine.AddSystem(this);
+    if (runs_.empty()) Finish();
+}
+
+void AutoplayDriver::Detach(k9::Engine& engine) {
+    ReleaseAll();
+    engine.RemoveSystem(this);
+    engine_ = nullptr;
+}
+
+int AutoplayDriver::exitCode() const {
+    if (!done_ || reports_.size() < runs_.size()) return 1;
+    for (const LevelReport& r : reports_)
+        if (!r.AsIntended()) return 1;
+    return 0;
+}
+
+void AutoplayDriver::ReleaseAll() {
+    Rider::Release();
+    gunner_.Release();
+    k9::InputFeed::SetGamepadConnected(false);
+}
+
+void AutoplayDriver::Finish() {
+    if (done_) return;
+    done_ = true;
+    ReleaseAll();
+    int good = 0;
+    for (const LevelReport& r : reports_) good += r.AsIntended() ? 1 : 0;
+    std::fprintf(stderr, "autoplay: %d of %zu levels ended as intended\n", good, runs_.size());
+    if (engine_) engine_->RequestQuit();
+}
+
+void AutoplayDriver::Report(const std::string& outcome, double seconds, int frames, int reward) {
+    const PlannedRun* run = CurrentRun();
+    if (!run) return;
+    LevelReport r{.level = run->level,
+                  .outcome = outcome,
+                  .expectedSuccess = run->expectSuccess,
+                  .gameSeconds = seconds,
+                  .frames = frames,
+                  .reward = reward,
+                  .coinsAfter = k9::Prefs::GetInt(game::keys::kTotalScore)};
+    reports_.push_back(r);
+    std::fprintf(out_, "%s\n", json_ ? r.Json().c_str() : r.Line().c_str());
+    std::fflush(out_);
+}
+
+void AutoplayDriver::NextRun() {
+    ++runIndex_;
+    frontFrames_ = 0;
+    if (!CurrentRun()) Finish();
+}
+
+void AutoplayDriver::PostLateUpdate() {
+    if (done_) return;
+    clicker_.Tick();
+    k9::Scene* scene = engine_ ? engine_->activeScene() : nullptr;
+    game::UIScript* ui = game::UIScript::instance.get();
+    if (ui && scene && scene->name() == game::kGameplaySceneName) {
+        StepLevel(*ui);
+    } else {
+        StepFrontEnd();
+    }
+}
+
+void AutoplayDriver::StepFrontEnd() {
+    if (onFoot_ || level_.ui) {
+        ReleaseAll();
+        onFoot_ = false;
+    }
+    const PlannedRun* run = CurrentRun();
+    if (!run) return Finish();
+    if (++frontFrames_ > kFrontEndStuckFrames) {
+        Report("stuck", 0, frontFrames_, 0);
+        return Finish();
+    }
+    if (!clicker_.ready()) return;
+    if (clicker_.CloseFullScreenAd()) return;
+
+    if (Chance(0.002)) {
+        // The phone's back key: a step back along the menu path, which the bot then walks again.
+        k9::InputFeed::SetKey(k9::Key::Escape, true);
+        k9::InputFeed::SetKey(k9::Key::Escape, false);
+        return;
+    }
+
+    // The splash's privacy notice on a first launch.
+    if (k9::Button* accept = FindButton(FindActiveInScene("PrivacyPanel"), "Btn_Close")) {
+        clicker_.Click(accept);
+        return;
+    }
+    // Dialogs over the main menu that a stray back press opens.
+    if (k9::Button* no = FindButton(FindActiveInScene("QuitPanel"), "Btn_No")) {
+        clicker_.Click(no);
+        return;
+    }
+    if (k9::Button* back = FindButton(FindActiveInScene("SettingsPanel"), "Btn_Back")) {
+        clicker_.Click(back);
+        return;
+    }
+    if (k9::GameObject* missions = FindActiveInScene(game::kMissionSelectionPanelName)) {
+        k9::GameObject* levelButton = FindActive(missions, fmt::format("Level ({})", run->level + 1));
+        if (!levelButton) return;
+        auto* b = levelButton->GetComponent<k9::Button>();
+        const bool locked = !b || !b->interactable || FindActive(levelButton, "Lock");
+        if (locked) {
+            Report("locked", 0, 0, 0);
+            return NextRun();
+        }
+        clicker_.Click(b);
+        return;
+    }
+    for (const char* panelName : {game::kGaragePanelName, game::kGunsPanelName}) {
+        k9::GameObject* panel = FindActiveInScene(panelName);
+        if (!panel) continue;
+        // The shown rider or gun may not be owned yet: the arrows lead back to one that is.
+        if (k9::Button* next = FindButton(panel, "Btn_Next")) clicker_.Click(next);
+        else if (k9::Button* left = FindButton(panel, "Btn_Left")) clicker_.Click(left);
+        return;
+    }
+    if (k9::Button* play = FindButton(FindActiveInScene(game::kMainMenuPanelName), "Btn_Play")) clicker_.Click(play);
+}
+
+void AutoplayDriver::StepLevel(game::UIScript& ui) {
+    if (level_.ui.get() != &ui) {
+        level_ = LevelRun{};
+        level_.ui = &ui;
+        level_.coinsBefore = k9::Prefs::GetInt(game::keys::kTotalScore);
+        rider_.Reset();
+        gunner_.Reset();
+        onFoot_ = false;
+        frontFrames_ = 0;
+        if (const PlannedRun* run = CurrentRun(); run && run->level != game::General::CurrentLevel)
+            k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level, game::General::CurrentLevel);
+    }
+    if (!level_.outcomeSeen) {
+        level_.gameSeconds += k9::Time::deltaTime;
+        ++level_.frames;
+    }
+    if (!level_.outcomeSeen && ui.outcomeReported()) {
+        level_.outcomeSeen = true;
+        level_.success = ui.successFlag;
+        ReleaseAll();
+    }
+    if (level_.outcomeSeen) return AfterOutcome(ui);
+    if (level_.leaving || level_.gameSeconds > kStuckAfterSeconds) {
+        if (!level_.leaving) {
+            level_.leaving = true;
+            ReleaseAll();
+            Report("stuck", level_.gameSeconds, level_.frames, 0);
+        }
+        // Out through the pause menu, as a player gives up on a level.
+        if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
+        if (k9::Button* menu = FindButton(ui.dia_pause.get(), "Btn_MainMenu")) {
+            if (clicker_.Click(menu)) NextRun();
+        } else if (ui.btn_pause) {
+            clicker_.Click(ui.btn_pause->GetComponent<k9::Button>());
+        }
+        return;
+    }
+    PlayLevel(ui);
+}
+
+void AutoplayDriver::PlayLevel(game::UIScript& ui) {
+    const PlannedRun* run = CurrentRun();
+    if (!run) return;
+    const LevelIntent intent = run->expectSuccess ? IntentFor(run->level, LoseKind::None) : IntentFor(run->level, lose_);
+
+    if (Active(ui.dia_pause)) {
+        ReleaseAll();
+        if (level_.chaosPauseFrames-- > 0 || !clicker_.ready()) return;
+        clicker_.Click(FindButton(ui.dia_pause.get(), "Btn_Resume"));
+        return;
+    }
+    if (Active(ui.objective)) {
+        if (clicker_.ready()) clicker_.CloseFullScreenAd();
+        if (auto* ok = ui.btn_okay ? ui.btn_okay->GetComponent<k9::Button>() : nullptr; ok && ok->interactable && clicker_.ready())
+            clicker_.Click(ok);
+        return;
+    }
+    if (Chance(0.0015) && clicker_.ready() && ui.btn_pause) {
+        ReleaseAll();
+        level_.chaosPauseFrames = std::uniform_int_distribution<int>(5, 240)(rng_);
+        clicker_.Click(ui.btn_pause->GetComponent<k9::Button>());
+        return;
+    }
+
+    if (Active(ui.bicycle)) {
+        auto* bike = ui.bicycle->GetComponentInChildren<k9::kits::Bike>();
+        if (!bike) return;
+        const int character = k9::Prefs::GetInt(game::keys::kSelectedCharacter);
+        k9::GameObject* dog = FindActiveInScene(game::kDogNames[std::clamp(character, 0, 2)]);
+        k9::GameObject* cp = FindActiveInScene("DestinationPoint");
+        rider_.Ride(bike->transform(), bike->speed(), dog, cp);
+        if (std::getenv("K9_AUTOPLAY_TRACE") && level_.frames % 60 == 0) {
+            auto p = bike->transform().position();
+            auto d = dog ? dog->transform.position() : k9::Vec3(0);
+            auto c = cp ? cp->transform.position() : k9::Vec3(0);
+            for (auto* col : k9::Physics::OverlapSphere(p + k9::Vec3(0, 0.6f, 0), 1.2f, k9::kAllLayers, k9::QueryTriggers::Ignore))
+                std::fprintf(stderr, "  near %s (%s)\n", col->gameObject()->name.c_str(), col->gameObject()->parent() ? col->gameObject()->parent()->name.c_str() : "-");
+            std::fprintf(stderr, "t=%.0f bike(%.1f,%.1f) v=%.1f dog(%.1f,%.1f) cp(%.1f,%.1f)\n", level_.gameSeconds, p.x, p.z, bike->speed(), d.x, d.z, c.x, c.z);
+        }
+        if (Chance(0.004) && clicker_.ready()) {
+            // A stray tap on the street: it must not press anything.
+            k9::Vec2 at(std::uniform_real_distribution<float>(0, float(k9::Screen::width()))(rng_),
+                        std::uniform_real_distribution<float>(0, float(k9::Screen::height()))(rng_));
+            if (!k9::UISystem::HitTest(at)) {
+                k9::InputFeed::SetMousePosition(at);
+                k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);
+                k9::InputFeed::SetMouseButton(k9::kMouseLeft, false);
+            }
+        }
+        return;
+    }
+    if (Active(ui.stickman)) {
+        if (!onFoot_) {
+            onFoot_ = true;
+            Rider::Release();
+            // The pointer rests mid-screen, under the crosshair.
+            k9::InputFeed::SetMousePosition({k9::Screen::width() * 0.5f, k9::Screen::height() * 0.5f});
+        }
+        if (intent.foot == FootPlan::Idle) gunner_.Release();
+        else gunner_.Act(ui.stickman.get(), intent.targets, intent.spared);
+    }
+}
+
+void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
+    k9::GameObject* dialog = level_.success ? ui.dia_success.get() : ui.dia_failed.get();
+    if (!dialog || !dialog->activeInHierarchy()) return;
+    if (++level_.dialogFrames < kDialogSettleFrames) return;
+    if (!level_.reported) {
+        level_.reported = true;
+        const int coins = k9::Prefs::GetInt(game::keys::kTotalScore);
+        Report(level_.success ? "success" : "failure", level_.gameSeconds, level_.frames, coins - level_.coinsBefore);
+        const PlannedRun* next = runIndex_ + 1 < runs_.size() ? &runs_[runIndex_ + 1] : nullptr;
+        const PlannedRun* now = CurrentRun();
+        level_.replay = next && now && next->level == now->level;  // play it again straight away
+        NextRun();
+        if (done_) return;
+    }
+    if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
+    const char* button = level_.success ? (Chance(0.3) ? "Btn_Garage" : "Btn_Next") : (level_.replay ? "Btn_Restart" : "Btn_Levels");
+    if (k9::Button* b = FindButton(dialog, button)) clicker_.Click(b);
+}
+
+}  // namespace app::autoplay

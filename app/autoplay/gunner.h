@@ -1,0 +1,50 @@
+#pragma once
+// The on-foot officer's hands and eyes: picks the nearest living target by the
+// level's rule, turns the view onto its body with the mouse, walks closer when
+// it is out of reach or behind something, and fires only when the first thing
+// along the barrel is that target and no one to be spared stands near the line.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/input/key.h"
+
+namespace k9::kits {
+class WeaponManager;
+}
+
+namespace app::autoplay {
+
+// Where a shot goes and where it should go; degrees of (yaw right, pitch up)
+// that turn the first onto the second.
+k9::Vec2 LookDelta(const k9::Vec3& forward, const k9::Vec3& wanted);
+
+class Gunner {
+public:
+    void Reset();
+    // One frame on foot. targets/spared are the level's tags ("Flesh" names the armed men).
+    void Act(k9::GameObject* player, const std::vector<std::string>& targets, const std::vector<std::string>& spared);
+    // Lets go of the walking keys and the trigger.
+    void Release();
+    int shotsFired() const { return shots_; }
+
+private:
+    struct Aim {
+        k9::GameObject* body = nullptr;  // the object whose collider a shot must strike
+        k9::GameObject* owner = nullptr; // the character it belongs to
+        k9::Vec3 point{0};
+    };
+    Aim PickTarget(const k9::Vec3& eye, const std::vector<std::string>& targets) const;
+    bool SparedNearLine(const k9::Vec3& eye, const k9::Vec3& dir, float targetDistance, float spread,
+                        const std::vector<std::string>& spared) const;
+    void Hold(k9::Key key, bool down);
+    bool held_[4] = {};  // W, A, S, D as last fed
+    bool fireFrame_ = false;
+    int shots_ = 0;
+    float strafeTime_ = 0;
+    float strafeSign_ = 1;
+    float walkStuck_ = 0;
+    k9::Vec3 lastPosition_{0};
+};
+
+}  // namespace app::autoplay
