@@ -23,7 +23,7 @@ test: deps
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF -DK9_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
-	@$(BUILD)/k9_bench
+	@$(BUILD)/k9_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 	@$(BUILD)/k9_workloads
 
 tsan: deps

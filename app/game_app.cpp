@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/window_front_end.h"
 #include "game/ads/mediation/mediation_object.h"
@@ -65,6 +66,8 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             k9::UISystem ui;
             engine.AddSystem(&input);
             engine.AddSystem(&ui);
+            // Nobody looks at headless frames: skip collecting what would be drawn.
+            k9::RenderSystem::Get().nullRenderer().collect = false;
             const float step = 1.0f / 60.0f;
             for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
                 engine.Step(step);

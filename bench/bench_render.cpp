@@ -12,7 +12,12 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/showcase.h"
 #include "engine/render/render_system.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/level/general.h"
+#include "game/level/ui_script.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/gameplay_scene.h"
 
 namespace {
 
@@ -57,5 +62,48 @@ void BM_RenderShowcase1000Boxes(benchmark::State& state) {
     platform.Close();
 }
 BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A level being played, drawn as the player sees it: the city, traffic, people, HUD.
+void BM_RenderGameplayFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    k9::Log::SetStderr(false);
+    k9::Prefs::OpenInMemory();
+    k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+    k9::Engine engine;
+    k9::InputSystem input;
+    k9::UISystem ui;
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    k9::platform::SdlPlatform platform;
+    k9::platform::PlatformConfig config;
+    config.window.hidden = true;
+    config.window.vsync = false;
+    config.audio = false;
+    std::string why;
+    if (!platform.Open(config, &why)) {
+        state.SkipWithError(("no OpenGL window: " + why).c_str());
+        return;
+    }
+    game::RegisterScenes();
+    game::General::CurrentLevel = int(state.range(0));
+    engine.StartScene(game::kGameplaySceneName);
+    engine.Advance(0.5f);
+    if (auto* controller = game::UIScript::instance.get()) controller->BtnOk();
+    engine.Advance(5.0f);
+    for (auto _ : state) {
+        platform.PumpEvents();
+        engine.Step(1 / 60.f);
+        glFinish();
+        platform.Present();
+    }
+    const auto& stats = platform.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+    engine.RemoveSystem(&ui);
+    engine.RemoveSystem(&input);
+    platform.Close();
+}
+BENCHMARK(BM_RenderGameplayFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
