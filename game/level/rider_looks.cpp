@@ -1,9 +1,9 @@
-#include "game/frontend/rider_looks.h"
+#include "game/level/rider_looks.h"
 
 #include "engine/core/log.h"
 #include "game/level/saved_keys.h"
 
-namespace game::frontend {
+namespace game {
 
 namespace {
 
@@ -24,4 +24,4 @@ const RiderLook& RiderLookOf(int character) {
     return kLooks[0];
 }
 
-}  // namespace game::frontend
+}  // namespace game

@@ -1,10 +1,11 @@
 #pragma once
 // How each of the three riders looks: uniform, sleeves and helmet colours,
 // the bike's accent and rims, the dog, and which outfit pieces they wear. The
-// garage shows these; the gameplay scene dresses its rider with the same values.
+// garage shows these and the gameplay scene dresses its rider, bike and dog
+// from the same table, so what the player bought is what rides.
 #include "engine/core/math.h"
 
-namespace game::frontend {
+namespace game {
 
 struct RiderLook {
     const char* name;
@@ -22,4 +23,4 @@ struct RiderLook {
 // Patrol blue, night black, ranger khaki.
 const RiderLook& RiderLookOf(int character);
 
-}  // namespace game::frontend
+}  // namespace game

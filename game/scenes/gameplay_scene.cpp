@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/frontend/gun_models.h"
 #include "game/level/loading_roller.h"
+#include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
 #include "game/level/ui_script.h"
 #include "game/scenes/city.h"
@@ -65,24 +67,25 @@ struct Looks {
 
 Looks MakeLooks() {
     Looks l;
-    // Per rider: patrol blue, night black, ranger khaki; the bike and the helmet match.
-    const Color uniforms[3] = {{0.1f, 0.18f, 0.42f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.56f, 0.5f, 0.34f, 1}};
-    const Color shirts[3] = {{0.55f, 0.7f, 0.9f, 1}, {0.3f, 0.3f, 0.34f, 1}, {0.8f, 0.74f, 0.56f, 1}};
-    const Color helmets[3] = {{0.95f, 0.95f, 0.95f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.12f, 0.3f, 0.2f, 1}};
-    const Color accents[3] = {{0.85f, 0.12f, 0.12f, 1}, {0.1f, 0.45f, 0.9f, 1}, {0.15f, 0.7f, 0.25f, 1}};
-    const Color rims[3] = {{0.85f, 0.85f, 0.88f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.2f, 0.2f, 1}};
     for (int c = 0; c < keys::kCharacterCount; ++c) {
-        l.frameAccent.push_back(Material::Create(fmt::format("BmxFrame{}", c), accents[c]));
-        l.wheelRim.push_back(Material::Create(fmt::format("BmxRim{}", c), rims[c]));
-        l.body.push_back(k9::Texture2D::Solid(uniforms[c], fmt::format("Uniform{}", c)));
-        l.arms.push_back(k9::Texture2D::Solid(shirts[c], fmt::format("Sleeves{}", c)));
-        l.helmet.push_back(k9::Texture2D::Solid(helmets[c], fmt::format("Helmet{}", c)));
+        const RiderLook& look = RiderLookOf(c);
+        l.frameAccent.push_back(Material::Create(fmt::format("BmxFrame{}", c), look.bikeAccent));
+        l.wheelRim.push_back(Material::Create(fmt::format("BmxRim{}", c), look.bikeRim));
+        l.body.push_back(k9::Texture2D::Solid(look.uniform, fmt::format("Uniform{}", c)));
+        l.arms.push_back(k9::Texture2D::Solid(look.shirt, fmt::format("Sleeves{}", c)));
+        l.helmet.push_back(k9::Texture2D::Solid(look.helmet, fmt::format("Helmet{}", c)));
     }
     l.bodyMat = Material::Create("RiderBody", Color::White(), l.body[0]);
     l.armsMat = Material::Create("RiderArms", Color::White(), l.arms[0]);
     l.helmetMat = Material::Create("RiderHelmet", Color::White(), l.helmet[0]);
     l.dark = Material::Create("Leather", {0.08f, 0.07f, 0.07f, 1});
     return l;
+}
+
+void ShopGunModel(GameObject& weapon, int gun) {
+    GameObject* model = frontend::BuildGunModel(&weapon, gun, "Model");
+    model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});  // the shop models point along +x
+    model->transform.localScale = Vec3(0.3f);
 }
 
 void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
@@ -116,13 +119,9 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
 }
 
 void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
-    const prefabs::DogLook dogLooks[3] = {
-        {{0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}},
-        {{0.1f, 0.08f, 0.07f, 1}, {0.6f, 0.36f, 0.16f, 1}},
-        {{0.62f, 0.42f, 0.2f, 1}, {0.12f, 0.1f, 0.08f, 1}},
-    };
     for (int c = 0; c < keys::kCharacterCount; ++c) {
-        GameObject* dog = prefabs::Dog(scene, kDogNames[c], dogLooks[c]);
+        const RiderLook& look = RiderLookOf(c);
+        GameObject* dog = prefabs::Dog(scene, kDogNames[c], {look.dogCoat, look.dogMarks});
         ui.Players.emplace_back(dog);
         ui.dogChase.emplace_back(dog->GetComponent<prefabs::DogChasePlaceholder>());
     }
@@ -139,7 +138,7 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark);
 
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
-    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false});
+    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
     prefabs::Box(foot.cameraPivot, "Sleeves", {0.28f, -0.32f, 0.45f}, {0.1f, 0.1f, 0.5f}, looks.armsMat);
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);

@@ -25,13 +25,15 @@
 #include "game/frontend/menu_common.h"
 #include "game/frontend/mission_selection.h"
 #include "game/frontend/preview_motion.h"
-#include "game/frontend/rider_looks.h"
 #include "game/frontend/share_app.h"
+#include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
 #include "game/scenes/splash_scene.h"
+#include "game/world/fixed_touch_field.h"
+#include "game/world/preview_orbit.h"
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/weapon_stats.h"
 #include "kits/tween/position_tween.h"
@@ -207,6 +209,16 @@ void BuildWorld(k9::Scene& scene) {
     GameObject* sun = scene.CreateObject("Directional Light");
     sun->transform.localRotation = k9::QuatFromEuler({50, -30, 0});
     sun->AddComponent<k9::Light>()->intensity = 1.1f;
+
+    // Drags on the garage and gun shop turn this camera around the stand; at rest it keeps the framing above.
+    world::AddPreviewOrbit(scene, cam, kStandPosition + Vec3(0, 1.05f, 0));
+}
+
+// The drag area goes just above the panel's background, so every button drawn after it still takes its presses.
+world::FixedTouchField* OrbitArea(GameObject* panel) {
+    world::FixedTouchField* field = world::AddOrbitTouchArea(panel);
+    field->gameObject()->SetSiblingIndex(1);
+    return field;
 }
 
 struct GarageModels {
@@ -399,8 +411,9 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
         const int col = i % 5, row = i / 5;
         Vec2 pos{float(col - 2) * 226, 130 - float(row) * 164};
         GameObject* go = prefabs::Rect(panel, fmt::format("Level ({})", i + 1), kCentre, size, pos);
-        go->AddComponent<k9::Image>()->color = Palette2D::kButton;
+        auto* face = go->AddComponent<k9::Image>();
         auto* button = go->AddComponent<k9::Button>();
+        prefabs::PaintButton(*button, *face, Palette2D::kButton);
         button->interactable = false;
         button->onClick.AddListener(Bind(ms, &MissionSelection::LevelSelected, i));
 
@@ -423,6 +436,7 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
 Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
     GameObject* panel = FullPanel(canvas, kGaragePanelName, {0.36f, 0.2f, 0.12f, 1}, {0.08f, 0.05f, 0.04f, 1});
     auto* garage = panel->AddComponent<Garrage>();
+    OrbitArea(panel);
     Title(panel, "BMX GARAGE");
     garage->TotalEarning = CoinCounter(panel);
     prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(garage, &Garrage::Back));
@@ -464,6 +478,7 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
 GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
     GameObject* panel = FullPanel(canvas, kGunsPanelName, {0.22f, 0.24f, 0.28f, 1}, {0.05f, 0.05f, 0.07f, 1});
     auto* shop = panel->AddComponent<GunSelection>();
+    world::FixedTouchField* orbitArea = OrbitArea(panel);
     Title(panel, "GUN SHOP");
     shop->TotalEarning = CoinCounter(panel);
     prefabs::TextButton(panel, "Btn_Back", {0, 1}, {190, 84}, {119, -60}, "<  BACK", Palette2D::kBackButton, Bind(shop, &GunSelection::Back));
@@ -485,9 +500,9 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
     prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-340, 0}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
     prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {340, 0}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
 
-    // Tapping the floating gun holds it still for a closer look.
-    k9::Image* inspect = prefabs::Panel(panel, "Inspect", kCentre, {560, 300}, {0, 20}, Color::Clear());
-    inspect->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(shop, &GunSelection::OnDisableTween));
+    // Tapping (or turning round) the floating gun holds it still for a closer look; the tap shares the
+    // drag area so a drag that starts on the gun still turns the camera.
+    orbitArea->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(shop, &GunSelection::OnDisableTween));
 
     for (int g = 0; g < keys::kGunCount; ++g) {
         const k9::kits::WeaponStats s = k9::kits::ShopGunStats(g);

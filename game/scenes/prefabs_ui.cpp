@@ -1,5 +1,6 @@
 #include "game/scenes/prefabs_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/button.h"
@@ -11,6 +12,16 @@ namespace game::prefabs {
 
 using k9::GameObject;
 using k9::Vec2;
+
+void PaintButton(k9::Button& button, k9::Image& face, k9::Color color) {
+    auto scaled = [&](float f) { return k9::Color{std::min(1.0f, color.r * f), std::min(1.0f, color.g * f), std::min(1.0f, color.b * f), color.a}; };
+    face.color = k9::Color::White();
+    button.targetGraphic = &face;
+    button.colors.normal = color;
+    button.colors.highlighted = scaled(1.1f);
+    button.colors.pressed = scaled(0.78f);
+    button.colors.disabled = kDisabledButton;
+}
 
 GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder) {
     GameObject* go = scene.CreateObject(std::move(name));
@@ -57,8 +68,9 @@ k9::Text* Label(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Ve
 k9::Button* TextButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, std::string caption,
                        k9::Color color, std::function<void()> action) {
     GameObject* go = Rect(parent, std::move(name), anchor, size, position);
-    go->AddComponent<k9::Image>()->color = color;
+    auto* face = go->AddComponent<k9::Image>();
     auto* button = go->AddComponent<k9::Button>();
+    PaintButton(*button, *face, color);
     button->onClick.AddListener(std::move(action));
     Label(go, "Text", {0.5f, 0.5f}, size, {0, 0}, std::move(caption), int(size.y * 0.4f), k9::TextAnchor::MiddleCenter, true);
     return button;

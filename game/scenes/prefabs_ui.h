@@ -30,6 +30,11 @@ struct Palette2D {
     static constexpr k9::Color kGold{1, 0.82f, 0.2f, 1};
 };
 
+// State colours for a button face of `color`: the face image is white and the button tints it, so a
+// button that cannot be pressed shows grey instead of a dimmer shade of its colour.
+void PaintButton(k9::Button& button, k9::Image& face, k9::Color color);
+inline constexpr k9::Color kDisabledButton{0.38f, 0.4f, 0.44f, 1};
+
 k9::GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder);
 // A rectangle anchored at a point of its parent, `size` big, moved by `position`.
 k9::GameObject* Rect(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position = {0, 0});

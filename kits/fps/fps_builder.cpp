@@ -56,11 +56,14 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
         WeaponStats stats = SlotStats(slot);
         GameObject* gun = rig.cameraPivot->CreateChild(stats.name);
         gun->transform.localPosition = {0.22f, -0.2f, 0.45f};
-        AddGunModel(gun, slot);
+        int shop = slot - kKitSlotCount;
+        if (shop >= 0 && o.shopGunModel)
+            o.shopGunModel(*gun, shop);
+        else
+            AddGunModel(gun, slot);
         auto* w = gun->AddComponent<Weapon>();
         w->stats = stats;
         w->seed = 1000u + unsigned(slot);
-        int shop = slot - kKitSlotCount;
         w->carried = shop < 0 || (shop < int(o.carriedShopGuns.size()) && o.carriedShopGuns[size_t(shop)]);
         auto* shot = gun->AddComponent<AudioSource>();
         shot->clip = AudioClip::Synthesize(ClipKind::Shot);

@@ -1,5 +1,6 @@
 #pragma once
 // Builders of the shooter kit's scene objects, for the level scenes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct FpsPlayerOptions {
     bool active = false;  // the on-foot rig is authored hidden until the checkpoint
     // Which shop guns the player carries (index = shop gun 0..4); the kit slots always are.
     std::vector<bool> carriedShopGuns = std::vector<bool>(5, true);
+    // Builds the look of shop gun 0..4 under its weapon object, muzzle along the weapon's forward.
+    // The game passes its shop models here so the carried gun wears the skin the player chose;
+    // unset, each gun is the kit's plain box.
+    std::function<void(GameObject& weapon, int shopGun)> shopGunModel;
     // Where the fade overlay goes: a canvas object; null makes a canvas "FadeCanvas".
     GameObject* canvas = nullptr;
 };

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/animator.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/frontend/character_selection_dummy.h"
 #include "game/frontend/gun_skins.h"
 #include "game/level/saved_keys.h"
+#include "kits/fps/weapon.h"
 #include "kits/tween/position_tween.h"
 #include "tests/game/frontend/menu_fixture.h"
 
@@ -348,6 +354,114 @@ TEST_F(GarageTest, ANegativeStoredPriceCountsAsFree) {
     garage().Buy();
     EXPECT_EQ(Prefs::GetInt("TotalScore"), 0) << "buying never pays the player";
     EXPECT_TRUE(log.Contains("bmxPrice_01"));
+}
+
+
+// ---- preview orbit ----------------------------------------------------------------
+
+struct PreviewOrbitTest : ShopTest {
+    static constexpr k9::Vec3 kPivot{0, 1.05f, 0};
+    std::unique_ptr<MenuWorld> w;
+
+    void OpenGarage() {
+        FirstRunStore(0);
+        w = std::make_unique<MenuWorld>(3);
+        w->Step();
+    }
+    k9::Transform& Camera() const { return w->Find("Main Camera")->transform; }
+    // Screen point at a fraction of the panel on show.
+    k9::Vec2 At(const char* panel, k9::Vec2 fraction) const {
+        k9::Rect r = w->Find(panel)->GetComponent<k9::RectTransform>()->GetScreenRect();
+        return {r.x + r.width * fraction.x, r.y + r.height * fraction.y};
+    }
+    void Press(k9::Vec2 at) {
+        k9::InputFeed::MoveMouseTo(at);
+        k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);
+        w->Step();
+    }
+    void Release() {
+        k9::InputFeed::SetMouseButton(k9::kMouseLeft, false);
+        w->Step();
+    }
+    void Drag(k9::Vec2 from, k9::Vec2 by) {
+        Press(from);
+        for (int i = 1; i <= 10; ++i) {
+            k9::InputFeed::MoveMouseTo(from + by * (float(i) / 10));
+            w->Step();
+        }
+        Release();
+    }
+    void Click(k9::GameObject* button) { Press(button->GetComponent<k9::RectTransform>()->GetScreenRect().center()), Release(); }
+    // How far the camera looks off the pivot, in degrees.
+    float AimError() const {
+        k9::Vec3 toPivot = glm::normalize(kPivot - Camera().position());
+        return std::acos(std::clamp(glm::dot(Camera().forward(), toPivot), -1.0f, 1.0f)) * k9::kRad2Deg;
+    }
+};
+
+TEST_F(PreviewOrbitTest, AtRestTheGarageKeepsItsFramingAndADragCirclesTheRider) {
+    OpenGarage();
+    const k9::Vec3 rest = Camera().position();
+    const float distance = glm::length(rest - kPivot);
+    w->Advance(1);
+    EXPECT_LT(glm::length(Camera().position() - rest), 1e-3f);
+    EXPECT_LT(AimError(), 0.5f);
+
+    Drag(At(game::kGaragePanelName, {0.5f, 0.75f}), {240, 0});
+    w->Advance(1);
+    EXPECT_GT(glm::length(Camera().position() - rest), 0.5f) << "the drag turned the camera";
+    EXPECT_NEAR(glm::length(Camera().position() - kPivot), distance, 0.01f);
+    EXPECT_LT(AimError(), 0.5f) << "still looking at the rider";
+}
+
+TEST_F(PreviewOrbitTest, ButtonsOverTheDragAreaStillTakeTheirPresses) {
+    OpenGarage();
+    const k9::Vec3 rest = Camera().position();
+    Click(w->Find(game::kGaragePanelName)->FindChild("Btn_Right"));
+    EXPECT_EQ(w->garage().count, 1);
+    Click(w->Find(game::kGaragePanelName)->FindChild("Btn_Left"));
+    EXPECT_EQ(w->garage().count, 0);
+    Click(w->Find(game::kGaragePanelName)->FindChild("Btn_Next"));
+    EXPECT_TRUE(w->PanelShown(game::kGunsPanelName));
+    w->Advance(0.5f);
+    EXPECT_LT(glm::length(Camera().position() - rest), 1e-3f) << "taps on buttons do not turn the camera";
+
+    // In the gun shop a drag that starts on the floating gun turns the camera and holds the gun still.
+    k9::GameObject* stand = w->Find("GunStand");
+    Drag(At(game::kGunsPanelName, {0.5f, 0.55f}), {-240, 0});
+    w->Advance(1);
+    EXPECT_GT(glm::length(Camera().position() - rest), 0.5f);
+    EXPECT_EQ(stand->GetComponent<k9::kits::PositionTween>(), nullptr);
+    Click(w->Find(game::kGunsPanelName)->FindChild("Skin (3)"));
+    EXPECT_EQ(Prefs::GetInt("Gun00Tex"), 3);
+}
+
+// ---- the shop's skins in a level ----------------------------------------------------
+
+TEST(GunSkinInLevels, TheSkinChosenInTheShopIsOnTheGunCarriedIntoTheLevel) {
+    Prefs::OpenInMemory();
+    game::frontend::ResetGunMaterials();
+    FirstRunStore(5000);
+    {
+        MenuWorld w(3);
+        w.OpenGunShopFromGarage();
+        w.shop().Select_Gun(3);
+        w.shop().GunTextureChange(2);
+        w.Step();
+    }
+    Prefs::Close();
+
+    GameplayFixture f;
+    std::vector<k9::kits::Weapon*> weapons = f.ui().stickman->GetComponentsInChildren<k9::kits::Weapon>(true);
+    ASSERT_EQ(int(weapons.size()), k9::kits::kWeaponSlotCount);
+    for (int g = 0; g < k9::kits::kShopGunCount; ++g) {
+        auto* model = weapons[size_t(k9::kits::ShopGunSlot(g))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
+        ASSERT_NE(model, nullptr) << g;
+        EXPECT_EQ(model->MaterialAt(0), GunMaterial(g)) << "gun " << g << " draws with the shop's material";
+    }
+    auto* ak47 = weapons[size_t(k9::kits::ShopGunSlot(3))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
+    EXPECT_EQ(ak47->MaterialAt(0)->mainTexture, game::frontend::GunSkinTextures(3)[2]);
+    EXPECT_EQ(ak47->MaterialAt(1)->mainTexture, game::frontend::GunSecondSkinTextures(3)[2]);
 }
 
 }  // namespace

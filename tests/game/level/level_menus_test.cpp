@@ -5,9 +5,12 @@
 #include <thread>
 
 #include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_draw_list.h"
 #include "game/level/loading_roller.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/prefabs_ui.h"
 #include "tests/game/level/gameplay_fixture.h"
 
 using namespace k9;
@@ -217,4 +220,21 @@ TEST(StartOptions, WriteTheSelectionAsTheMenuWould) {
     game::ApplyStartOptions({});
     EXPECT_EQ(game::General::CurrentLevel, 11) << "no --level: nothing is written";
     Prefs::Close();
+}
+
+// What the player sees of a button: its face as drawn this frame.
+Color DrawnFace(const GameObject* button) {
+    for (const UiCanvasDraw& canvas : CollectUiDrawList())
+        for (const UiDrawItem& item : canvas.items)
+            if (item.object == button && item.isButton) return item.color;
+    ADD_FAILURE() << "button face not drawn";
+    return Color::Clear();
+}
+
+TEST(ObjectiveOk, LooksGreyWhileTheObjectiveTypesAndGreenOnceItCanBePressed) {
+    GameplayFixture f;
+    ASSERT_FALSE(f.ui().btn_okay->GetComponent<Button>()->interactable);
+    EXPECT_EQ(DrawnFace(f.ui().btn_okay.get()), game::prefabs::kDisabledButton);
+    f.FinishTyping();
+    EXPECT_EQ(DrawnFace(f.ui().btn_okay.get()), game::prefabs::Palette2D::kGoButton);
 }
