@@ -118,4 +118,34 @@ TEST_F(LayoutFixture, StickAndLookPadFollowTheFinger) {
     EXPECT_EQ(ReadShooterCommands().look.x, 0.0f);
 }
 
+TEST_F(LayoutFixture, EveryControlSaysWhatItDoesAndItsCaptionTakesNoPress) {
+    const struct {
+        const char* path;
+        const char* caption;
+    } controls[] = {{"controls_bmx/SteerLeft", "<"}, {"controls_bmx/SteerRight", ">"}, {"controls_bmx/Pedal", "PEDAL"},
+                    {"controls_bmx/Brake", "BRAKE"}, {"controls_shooter/Fire", "FIRE"}, {"controls_shooter/Reload", "RELOAD"},
+                    {"controls_shooter/NextWeapon", "GUN >>"}, {"controls_shooter/MoveStick", "MOVE"},
+                    {"controls_shooter/LookPad/Ring", "LOOK"}};
+    for (const auto& c : controls) {
+        Text* label = canvas->FindChild(c.path)->GetComponentInChildren<Text>();
+        ASSERT_NE(label, nullptr) << c.path;
+        EXPECT_EQ(label->text, c.caption) << c.path;
+        EXPECT_FALSE(label->raycastTarget) << c.path;
+    }
+    // The stick and the look pad draw rings, not blank squares.
+    EXPECT_NE(canvas->FindChild("controls_shooter/MoveStick")->GetComponent<Image>()->texture, nullptr);
+    EXPECT_FALSE(canvas->FindChild("controls_shooter/LookPad/Ring")->GetComponent<Image>()->raycastTarget);
+
+    // A finger on the fire caption fires; one on the look ring looks.
+    riding->gameObject()->SetActive(false);
+    FingerDown(1, Centre("controls_shooter/Fire"));
+    EXPECT_TRUE(ReadShooterCommands().fire);
+    FingerUp(1, Centre("controls_shooter/Fire"));
+    Vec2 ring = Centre("controls_shooter/LookPad/Ring");
+    FingerDown(2, ring);
+    InputFeed::TouchMove(2, ring + Vec2(100, 0));
+    engine.Step(1 / 60.f);
+    EXPECT_GT(ReadShooterCommands().look.x, 0.0f);
+}
+
 }  // namespace
