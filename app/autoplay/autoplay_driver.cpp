@@ -195,6 +195,10 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         if (const PlannedRun* run = CurrentRun(); run && run->level != game::General::CurrentLevel)
             k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level, game::General::CurrentLevel);
     }
+    if (std::getenv("K9_AUTOPLAY_TRACE") && level_.frames % 120 == 0)
+        std::fprintf(stderr, "state t=%.1f obj=%d bike=%d foot=%d out=%d succ=%d fail=%d pause=%d ts=%.2f\n", level_.gameSeconds,
+                     int(Active(ui.objective)), int(Active(ui.bicycle)), int(Active(ui.stickman)), int(ui.outcomeReported()),
+                     int(Active(ui.dia_success)), int(Active(ui.dia_failed)), int(Active(ui.dia_pause)), k9::Time::timeScale);
     if (!level_.outcomeSeen) {
         level_.gameSeconds += k9::Time::deltaTime;
         ++level_.frames;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/input/input_feed.h"
 #include "engine/physics/box_collider.h"
@@ -78,7 +80,7 @@ void Gunner::Release() {
     fireFrame_ = false;
 }
 
-Gunner::Aim Gunner::PickTarget(const k9::Vec3& eye, const std::vector<std::string>& targets) const {
+Gunner::Aim Gunner::PickTarget(const k9::Vec3& eye, const std::vector<std::string>& targets, bool fallen) const {
     Aim best;
     float bestDistance = 1e9f;
     for (const std::string& tag : targets) {
@@ -87,7 +89,7 @@ Gunner::Aim Gunner::PickTarget(const k9::Vec3& eye, const std::vector<std::strin
             k9::Collider* c = tag == "Flesh" ? g->GetComponent<k9::Collider>() : BodyCollider(g);
             if (!c || !c->enabled()) continue;
             k9::GameObject* owner = OwnerOf(g);
-            if (!owner || !Alive(owner)) continue;
+            if (!owner || Alive(owner) == fallen) continue;
             // Of an armed man's parts, the torso is the surest mark.
             float bias = tag == "Flesh" && g->name != "Torso" ? 0.5f : 0.0f;
             k9::Vec3 point = c->bounds().center();
@@ -135,7 +137,11 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     const k9::Vec3 forward = eyeObject->transform.forward();
     const float dt = k9::Time::deltaTime;
 
-    Aim aim = PickTarget(eye, targets);
+    Aim aim = PickTarget(eye, targets, false);
+    // Armed men all down and the level still open: a shot into a body makes sure, as a player would.
+    if (!aim.body && std::find(targets.begin(), targets.end(), "Flesh") != targets.end()) aim = PickTarget(eye, {"Flesh"}, true);
+    if (std::getenv("K9_AUTOPLAY_TRACE") && k9::Time::frameCount % 60 < 2)
+        std::fprintf(stderr, "act target=%s weapons=%d gun=%d\n", aim.owner ? aim.owner->name.c_str() : "none", int(weapons != nullptr), int(gun != nullptr));
     if (!aim.body) {
         Release();
         return;
@@ -165,6 +171,13 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     const float tolerance = std::max(0.4f, std::atan2(kBodyHalfWidth, distance) * kRadToDeg);
     const bool reachable = distance < std::min(range * 0.9f, kComfortRange + 8.0f);
 
+    if (std::getenv("K9_AUTOPLAY_TRACE") && k9::Time::frameCount % 30 < 2) {
+        auto* hp = aim.owner->GetComponent<k9::kits::CharacterDamage>();
+        std::fprintf(stderr, "foot (%.1f,%.1f) target %s/%s at %.1f m err %.1f first %s spared %d shots %d hp %.0f ammo %d\n",
+                     player->transform.position().x, player->transform.position().z, aim.owner->name.c_str(), aim.body->name.c_str(),
+                     distance, error, firstHit ? firstHit->name.c_str() : "-", int(sparedInWay), shots_, hp ? hp->hitPoints : -1.0f,
+                     gun ? gun->ammo : -1);
+    }
     if (error < tolerance && onTarget && !sparedInWay && reachable && gun && gun->CanFire()) {
         for (k9::Key k : {k9::Key::W, k9::Key::A, k9::Key::S, k9::Key::D}) Hold(k, false);
         k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);

@@ -34,7 +34,8 @@ private:
         k9::GameObject* owner = nullptr; // the character it belongs to
         k9::Vec3 point{0};
     };
-    Aim PickTarget(const k9::Vec3& eye, const std::vector<std::string>& targets) const;
+    // The nearest target standing (or, with `fallen`, lying) whose body can still be struck.
+    Aim PickTarget(const k9::Vec3& eye, const std::vector<std::string>& targets, bool fallen) const;
     bool SparedNearLine(const k9::Vec3& eye, const k9::Vec3& dir, float targetDistance, float spread,
                         const std::vector<std::string>& spared) const;
     void Hold(k9::Key key, bool down);
