@@ -85,7 +85,7 @@ Looks MakeLooks() {
 void ShopGunModel(GameObject& weapon, int gun) {
     GameObject* model = frontend::BuildGunModel(&weapon, gun, "Model");
     model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});  // the shop models point along +x
-    model->transform.localScale = Vec3(0.3f);
+    model->transform.localScale = Vec3(0.2f);
 }
 
 void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {

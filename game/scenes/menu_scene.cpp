@@ -447,9 +447,9 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
     auto swapDog = [g, dogs] {
         if (g && dogs) dogs->ChangeChar(g->count);
     };
-    auto* left = prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-340, 10}, "<", Palette2D::kButton, Bind(garage, &Garrage::LeftArrow));
+    auto* left = prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 150}, {-340, 24}, "<", Palette2D::kButton, Bind(garage, &Garrage::LeftArrow));
     left->onClick.AddListener(swapDog);
-    auto* right = prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {340, 10}, ">", Palette2D::kButton, Bind(garage, &Garrage::RightArrow));
+    auto* right = prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 150}, {340, 24}, ">", Palette2D::kButton, Bind(garage, &Garrage::RightArrow));
     right->onClick.AddListener(swapDog);
 
     const float stats[keys::kCharacterCount][3] = {{0.55f, 0.7f, 0.6f}, {0.75f, 0.6f, 0.8f}, {0.95f, 0.85f, 0.95f}};
@@ -497,8 +497,9 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
         shop->gunBtns.emplace_back(go);
     }
 
-    prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 170}, {-340, 0}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
-    prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 170}, {340, 0}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
+    // The arrows stay clear of the stats box below them; the skins column starts under the gun row.
+    prefabs::TextButton(panel, "Btn_Left", kCentre, {110, 150}, {-340, 24}, "<", Palette2D::kButton, Bind(shop, &GunSelection::LeftArrow));
+    prefabs::TextButton(panel, "Btn_Right", kCentre, {110, 150}, {340, 24}, ">", Palette2D::kButton, Bind(shop, &GunSelection::RightArrow));
 
     // Tapping (or turning round) the floating gun holds it still for a closer look; the tap shares the
     // drag area so a drag that starts on the gun still turns the camera.
@@ -516,10 +517,10 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
         shop->specs.emplace_back(spec);
     }
 
-    prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {200, 40}, {-110, 150}, "SKINS", 30, k9::TextAnchor::MiddleCenter, true)->color = Palette2D::kGold;
+    prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {200, 40}, {-110, 118}, "SKINS", 30, k9::TextAnchor::MiddleCenter, true)->color = Palette2D::kGold;
     const Color swatches[kGunSkinCount] = {{0.3f, 0.32f, 0.36f, 1}, {0.7f, 0.58f, 0.38f, 1}, {0.45f, 0.46f, 0.5f, 1}, {0.92f, 0.72f, 0.2f, 1}};
     for (int s = 0; s < kGunSkinCount; ++s)
-        prefabs::TextButton(panel, fmt::format("Skin ({})", s), {1, 0.5f}, {190, 62}, {-110, 96 - float(s) * 74}, GunSkinName(s), swatches[s],
+        prefabs::TextButton(panel, fmt::format("Skin ({})", s), {1, 0.5f}, {190, 62}, {-110, 66 - float(s) * 74}, GunSkinName(s), swatches[s],
                             Bind(shop, &GunSelection::GunTextureChange, s));
 
     ShopControls controls = ShopBottom(panel, Bind(shop, &GunSelection::Buy), Bind(shop, &GunSelection::Next));

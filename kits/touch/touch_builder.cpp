@@ -113,7 +113,8 @@ ShootingLayout* BuildShootingLayout(GameObject& canvas) {
     layout->moveStick = stick->AddComponent<TouchStick>();
     layout->fire = CaptionedButton(root, "Fire", {1, 0}, {170, 170}, {-130, 150}, {1, 0.3f, 0.3f, 0.45f}, "FIRE", 40)->AddComponent<TouchButton>();
     layout->reload = CaptionedButton(root, "Reload", {1, 0}, {100, 100}, {-300, 90}, kButtonColour, "RELOAD", 20)->AddComponent<TouchButton>();
-    layout->nextWeapon = CaptionedButton(root, "NextWeapon", {1, 1}, {120, 80}, {-90, -70}, kButtonColour, "GUN >>", 24)->AddComponent<TouchButton>();
+    // Below the top-right corner, which the game keeps for its minimap.
+    layout->nextWeapon = CaptionedButton(root, "NextWeapon", {1, 1}, {120, 80}, {-90, -300}, kButtonColour, "GUN >>", 24)->AddComponent<TouchButton>();
     return layout;
 }
 
