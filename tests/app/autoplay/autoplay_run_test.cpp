@@ -20,18 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProcessRun {
     int exitCode = -1;
     std::vector<std::string> lines;  // stdout
     std::string log;                 // stderr
 };
 
-Run RunBinary(const std::string& args, const fs::path& dataDir) {
+ProcessRun RunBinary(const std::string& args, const fs::path& dataDir) {
     fs::remove_all(dataDir);
     const fs::path errFile = dataDir.string() + ".stderr";
     const std::string cmd = "\"" + (fs::path(K9_BINARY_DIR) / "k9patrol").string() + "\" --headless --data-dir \"" + dataDir.string() +
                             "\" " + args + " 2>\"" + errFile.string() + "\"";
-    Run run;
+    ProcessRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buf;
@@ -47,7 +47,7 @@ Run RunBinary(const std::string& args, const fs::path& dataDir) {
 }
 
 // The driver announces itself on stderr; a binary whose frame loop does not run it yet would play forever.
-bool DriverRan(const Run& r) { return r.log.find("autoplay: levels") != std::string::npos; }
+bool DriverRan(const ProcessRun& r) { return r.log.find("autoplay: levels") != std::string::npos; }
 
 std::vector<nlohmann::json> Events(const fs::path& dataDir) {
     std::vector<nlohmann::json> events;
@@ -62,7 +62,7 @@ std::vector<nlohmann::json> Events(const fs::path& dataDir) {
 TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
     const fs::path dir = fs::temp_directory_path() / "k9_autoplay_ci";
     // --frames caps a binary that ignores --autoplay; the bot itself quits after its last level.
-    Run run = RunBinary("--autoplay 0,1 --seed 7 --frames 40000", dir);
+    ProcessRun run = RunBinary("--autoplay 0,1 --seed 7 --frames 40000", dir);
     if (!DriverRan(run)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
 
     k9::Assets::SetRoot(fs::path(K9_SOURCE_DIR) / "assets");
@@ -99,9 +99,9 @@ TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
 TEST(AutoplayRun, SameSeedPlaysTheSameFramesAndJsonCarriesThem) {
     const fs::path a = fs::temp_directory_path() / "k9_autoplay_seed_a";
     const fs::path b = fs::temp_directory_path() / "k9_autoplay_seed_b";
-    Run first = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", a);
+    ProcessRun first = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", a);
     if (!DriverRan(first)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
-    Run second = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", b);
+    ProcessRun second = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", b);
 
     ASSERT_EQ(first.lines.size(), 1u) << first.log;
     EXPECT_EQ(first.lines, second.lines);
