@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "engine/analytics/analytics.h"
@@ -9,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "app/autoplay/autoplay_driver.h"
 #include "app/window_front_end.h"
 #include "game/ads/mediation/mediation_object.h"
 #include "game/scenes/build_list.h"
@@ -61,6 +63,12 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
         }
+        // The bot plays through the same frame loop as a person, in either front end.
+        std::unique_ptr<autoplay::AutoplayDriver> bot;
+        if (exitCode == 0 && !options.autoplayLevels.empty()) {
+            bot = std::make_unique<autoplay::AutoplayDriver>(options);
+            bot->Attach(engine);
+        }
         if (exitCode == 0 && headless) {
             k9::InputSystem input;
             k9::UISystem ui;
@@ -77,6 +85,10 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             engine.RemoveSystem(&input);
         } else if (exitCode == 0) {
             exitCode = RunWindowed(engine, options);
+        }
+        if (bot) {
+            if (exitCode == 0) exitCode = bot->exitCode();
+            bot->Detach(engine);
         }
         engine.RemoveSystem(&prefsSystem);
     }
