@@ -48,12 +48,6 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-size_t PhysicsWorld::overlapCount() const {
-    size_t n = 0;
-    for (auto& r : records_) n += r.owned.size();
-    return n;
-}
-
 // ---- registry -------------------------------------------------------------
 
 void PhysicsWorld::Register(Collider* c) {
@@ -71,6 +65,7 @@ void PhysicsWorld::Register(Collider* c) {
     Record& r = records_[slot];
     r.collider = c;
     r.object = c->gameObject();
+    r.transform = &c->transform();
     Rigidbody* body = c->attachedRigidbody();
     r.body = body && body->registered_ ? body : nullptr;
     r.live = true;
@@ -93,6 +88,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     r.live = false;
     r.collider = nullptr;
     r.object = nullptr;
+    r.transform = nullptr;
     r.body = nullptr;
     ++r.generation;
     freeSlots_.push_back(slot);
@@ -134,7 +130,7 @@ SpatialGrid::Tag PhysicsWorld::TagOf(const Record& r) {
 
 void PhysicsWorld::Refresh(uint32_t slot) {
     Record& r = records_[slot];
-    r.shape = r.collider->worldShape();
+    r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
     grid_.Update(slot, r.shape.bounds(), TagOf(r));
 }
 
@@ -148,7 +144,15 @@ void PhysicsWorld::SyncFresh() {
 void PhysicsWorld::SyncTransforms() {
     if (bodiesChanged_) ResolveBodies();
     // Every collider is read again: a transform does not tell when it moves.
-    for (uint32_t slot = 0; slot < records_.size(); ++slot) {
+    // Colliders and transforms lie all over the heap, so they are fetched a
+    // few slots ahead and their misses overlap.
+    constexpr uint32_t kAhead = 8;
+    const uint32_t count = uint32_t(records_.size());
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        if (slot + kAhead < count && records_[slot + kAhead].live) {
+            __builtin_prefetch(records_[slot + kAhead].collider);
+            __builtin_prefetch(records_[slot + kAhead].transform);
+        }
         Record& r = records_[slot];
         if (!r.live) continue;
         if (r.trigger != r.collider->isTrigger) {
@@ -159,7 +163,7 @@ void PhysicsWorld::SyncTransforms() {
         Refresh(slot);
     }
     fresh_.clear();
-    grid_.Rebuild();
+    grid_.Compact();
 }
 
 // ---- the step -------------------------------------------------------------
@@ -168,9 +172,9 @@ void PhysicsWorld::PhysicsUpdate() {
     SyncTransforms();
     if (!bodies_.empty() && Time::deltaTime > 0) StepBodies(Time::deltaTime);
     FindPairs();
-    std::vector<Event> batch;
-    batch.swap(events_);
-    Dispatch(batch);
+    // Swapped, not moved: both keep their capacity from frame to frame.
+    batch_.swap(events_);
+    Dispatch(batch_);
 }
 
 void PhysicsWorld::StepBodies(float dt) {
@@ -240,69 +244,75 @@ void PhysicsWorld::StepBodies(float dt) {
 }
 
 // Each pair is held by one trigger: the trigger when the other is solid, the
-// lower slot when both are triggers. Triggers go in slot order and their
-// partners in slot order, so the same scene reports in the same order.
+// lower slot when both are triggers. Changes are reported by owner slot, then
+// by partner slot, so the same scene reports in the same order.
 void PhysicsWorld::FindPairs() {
+    const uint32_t pass = ++pass_;
     found_.clear();
+    entered_.clear();
+    left_.clear();
     grid_.ForEachPair([&](uint32_t a, bool aTrigger, uint32_t b, bool bTrigger, bool settled) {
         uint32_t owner = aTrigger && bTrigger ? std::min(a, b) : (aTrigger ? a : b);
         uint32_t other = owner == a ? b : a;
-        if (settled || Overlaps(records_[owner].shape, records_[other].shape)) found_.push_back({owner, other});
+        if (settled || Overlaps(records_[owner].shape, records_[other].shape)) found_.push_back(PairTable::KeyOf(owner, other));
     });
-    // Group by owner (counting sort), each group by partner.
-    groupStart_.assign(records_.size() + 1, 0);
-    for (auto& f : found_) ++groupStart_[f.first + 1];
-    for (size_t i = 1; i < groupStart_.size(); ++i) groupStart_[i] += groupStart_[i - 1];
-    groupFill_.assign(groupStart_.begin(), groupStart_.end() - 1);
-    grouped_.resize(found_.size());
-    for (auto& f : found_) grouped_[groupFill_[f.first]++] = f.second;
+    // Looked up in a second pass so the table's misses can be fetched ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < found_.size(); ++i) {
+        if (i + kAhead < found_.size()) pairs_.Prefetch(found_[i + kAhead]);
+        if (PairTable::Pair* p = pairs_.Find(found_[i]))
+            p->seen = pass;
+        else
+            entered_.push_back(found_[i]);
+    }
+    pairs_.ForEach([&](const PairTable::Pair& p) {
+        if (p.seen != pass) left_.push_back(p.key);
+    });
+    if (entered_.empty() && left_.empty()) return;
+    std::sort(entered_.begin(), entered_.end());
+    std::sort(left_.begin(), left_.end());
 
-    for (uint32_t slot = 0; slot < records_.size(); ++slot) {
-        Record& r = records_[slot];
-        uint32_t* first = grouped_.data() + groupStart_[slot];
-        uint32_t* last = grouped_.data() + groupStart_[slot + 1];
-        if (r.owned.empty() && first == last) continue;
-        std::sort(first, last);
-        scratchPairs_.clear();
-        size_t i = 0;
-        uint32_t* j = first;
-        while (i < r.owned.size() || j != last) {
-            if (j == last || (i < r.owned.size() && r.owned[i].other < *j)) {
-                uint32_t gone = r.owned[i].other;
-                RemoveOne(records_[gone].owners, slot);
-                if (!r.owned[i].pending) events_.push_back(MakeEvent(false, slot, gone));
-                ++i;
-            } else if (i == r.owned.size() || *j < r.owned[i].other) {
-                uint32_t added = *j;
-                scratchPairs_.push_back({added, true});
-                records_[added].owners.push_back(slot);
-                events_.push_back(MakeEvent(true, slot, added));
-                ++j;
-            } else {
-                scratchPairs_.push_back(r.owned[i]);
-                ++i;
-                ++j;
-            }
+    size_t i = 0, j = 0;
+    while (i < left_.size() || j < entered_.size()) {
+        bool leave = j == entered_.size() || (i < left_.size() && left_[i] < entered_[j]);
+        uint64_t key = leave ? left_[i++] : entered_[j++];
+        uint32_t owner = uint32_t(key >> 32), other = uint32_t(key);
+        Record& r = records_[owner];
+        if (leave) {
+            RemoveOne(records_[other].owners, owner);
+            r.owned.erase(std::lower_bound(r.owned.begin(), r.owned.end(), other));
+            if (!pairs_.Find(owner, other)->pending) events_.push_back(MakeEvent(false, owner, other));
+            pairs_.Erase(owner, other);
+        } else {
+            records_[other].owners.push_back(owner);
+            r.owned.insert(std::upper_bound(r.owned.begin(), r.owned.end(), other), other);
+            pairs_.Insert(owner, other, pass);
+            events_.push_back(MakeEvent(true, owner, other));
         }
-        r.owned.swap(scratchPairs_);
     }
 }
 
 void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
     Record& r = records_[slot];
-    for (const Pair& p : r.owned) {
-        RemoveOne(records_[p.other].owners, slot);
-        if (!p.pending) exits.push_back(MakeEvent(false, slot, p.other));
+    for (uint32_t other : r.owned) {
+        RemoveOne(records_[other].owners, slot);
+        if (PairTable::Pair* p = pairs_.Find(slot, other)) {
+            if (!p->pending) exits.push_back(MakeEvent(false, slot, other));
+            pairs_.Erase(slot, other);
+        }
     }
     r.owned.clear();
     std::vector<uint32_t> owners;
     owners.swap(r.owners);
     for (uint32_t o : owners) {
         auto& list = records_[o].owned;
-        auto it = std::find_if(list.begin(), list.end(), [&](const Pair& p) { return p.other == slot; });
-        if (it == list.end()) continue;
-        if (!it->pending) exits.push_back(MakeEvent(false, o, slot));
+        auto it = std::lower_bound(list.begin(), list.end(), slot);
+        if (it == list.end() || *it != slot) continue;
         list.erase(it);
+        if (PairTable::Pair* p = pairs_.Find(o, slot)) {
+            if (!p->pending) exits.push_back(MakeEvent(false, o, slot));
+            pairs_.Erase(o, slot);
+        }
     }
 }
 
@@ -315,17 +325,16 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(bool enter, uint32_t owner, uint32_t
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {
     // An enter counts only while its pair still stands: a callback may have
     // ended it already, and then neither the enter nor an exit is reported.
-    auto pendingPair = [&](const Event& e) -> Pair* {
+    auto pendingPair = [&](const Event& e) -> PairTable::Pair* {
         if (e.ownerSlot >= records_.size()) return nullptr;
-        Record& r = records_[e.ownerSlot];
+        const Record& r = records_[e.ownerSlot];
         if (!r.live || r.generation != e.ownerGen) return nullptr;
-        auto it = std::find_if(r.owned.begin(), r.owned.end(), [&](const Pair& p) { return p.other == e.otherSlot; });
-        return it == r.owned.end() ? nullptr : &*it;
+        return pairs_.Find(e.ownerSlot, e.otherSlot);
     };
     for (size_t i = 0; i < events.size(); ++i) {
         Event e = std::move(events[i]);
         if (e.enter) {
-            Pair* p = pendingPair(e);
+            PairTable::Pair* p = pendingPair(e);
             if (!p || !p->pending) continue;
             p->pending = false;
             Deliver(e.owner, e.other, true, e.ownerHandle, e.otherHandle);

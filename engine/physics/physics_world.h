@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/pair_table.h"
 #include "engine/physics/spatial_grid.h"
 #include "engine/physics/world_shape.h"
 
@@ -16,6 +17,7 @@ namespace k9 {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 struct ObjectHandle;
 struct RaycastHit;
 enum class QueryTriggers;
@@ -39,7 +41,7 @@ public:
     void SyncTransforms();
 
     size_t colliderCount() const { return grid_.size(); }
-    size_t overlapCount() const;
+    size_t overlapCount() const { return pairs_.size(); }
 
     bool Raycast(const Vec3& origin, const Vec3& dir, float radius, float maxDistance, uint32_t mask, QueryTriggers q,
                  RaycastHit* hit);
@@ -51,19 +53,16 @@ public:
                       uint32_t mask);
 
 private:
-    struct Pair {
-        uint32_t other;
-        bool pending;  // entered this step, enter not yet reported
-    };
     struct Record {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
+        const Transform* transform = nullptr;
         Rigidbody* body = nullptr;
         uint32_t generation = 0;
         bool live = false;
         bool trigger = false;
         WorldShape shape;
-        std::vector<Pair> owned;       // pairs this trigger reports, by other slot
+        std::vector<uint32_t> owned;   // others of the pairs this trigger reports, in slot order
         std::vector<uint32_t> owners;  // triggers that hold a pair with this one
     };
     struct Event {
@@ -95,11 +94,11 @@ private:
     std::vector<Rigidbody*> bodies_;
     bool bodiesChanged_ = false;
     SpatialGrid grid_;
-    std::vector<Event> events_;
+    std::vector<Event> events_, batch_;
     std::vector<uint32_t> scratch_;
-    std::vector<Pair> scratchPairs_;
-    std::vector<std::pair<uint32_t, uint32_t>> found_;  // (owner, other) of this step
-    std::vector<uint32_t> groupStart_, groupFill_, grouped_;
+    PairTable pairs_;
+    uint32_t pass_ = 0;                  // FindPairs calls so far
+    std::vector<uint64_t> found_, entered_, left_;  // pair keys of this step
     Scene* unloading_ = nullptr;
 };
 

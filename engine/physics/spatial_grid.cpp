@@ -56,12 +56,12 @@ int SpatialGrid::FindCell(uint64_t key) const {
 }
 
 uint32_t SpatialGrid::AddCell(uint64_t key) {
-    if ((cellKeys_.size() + 1) * 2 > slotKeys_.size()) Grow();
+    if ((cells_.size() + 1) * 2 > slotKeys_.size()) Grow();
     uint64_t i = Hash(key) >> shift_;
     while (slotKeys_[i] != kNoKey) i = (i + 1) & mask_;
     slotKeys_[i] = key;
-    slotCells_[i] = uint32_t(cellKeys_.size());
-    cellKeys_.push_back(key);
+    slotCells_[i] = uint32_t(cells_.size());
+    cells_.push_back(Cell{key, {}});
     return slotCells_[i];
 }
 
@@ -74,106 +74,146 @@ void SpatialGrid::Grow() {
     int bits = 0;
     while ((size_t(1) << bits) < capacity) ++bits;
     shift_ = 64 - bits;
-    for (size_t c = 0; c < cellKeys_.size(); ++c) {
-        uint64_t i = Hash(cellKeys_[c]) >> shift_;
+    for (size_t c = 0; c < cells_.size(); ++c) {
+        uint64_t i = Hash(cells_[c].key) >> shift_;
         while (slotKeys_[i] != kNoKey) i = (i + 1) & mask_;
-        slotKeys_[i] = cellKeys_[c];
+        slotKeys_[i] = cells_[c].key;
         slotCells_[i] = uint32_t(c);
     }
 }
 
-void SpatialGrid::Grow(Level& level, const Bounds& box) {
-    if (level.hasBounds) {
-        level.bounds.Encapsulate(box);
-    } else {
-        level.bounds = box;
-        level.hasBounds = true;
-    }
+uint32_t SpatialGrid::BitsOf(const Tag& tag) {
+    auto hash = [](const void* p, int bits) { return uint32_t((uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull) >> (64 - bits)); };
+    uint32_t bits = (tag.seeks ? kSeeks : 0) | (tag.round ? kRound : 0) | (hash(tag.object, 13) << kObjectShift);
+    if (tag.body) bits |= std::max(1u, hash(tag.body, 14)) << kBodyShift;
+    return bits;
 }
 
-void SpatialGrid::Update(uint32_t id, const Bounds& box, const Tag& tag) {
-    if (id >= places_.size()) {
-        places_.resize(id + 1);
-        stamps_.resize(id + 1, 0);
-    }
+void SpatialGrid::Join(uint32_t id, int level) {
     Place& p = places_[id];
-    int level = LevelFor(box);
-    if (p.level != level) {
-        if (p.level >= 0) {
-            auto& old = levels_[size_t(p.level)].members;
-            uint32_t moved = old.back();
-            old[p.memberIndex] = moved;
-            places_[moved].memberIndex = p.memberIndex;
-            old.pop_back();
-        } else {
-            ++count_;
-        }
-        auto& members = levels_[size_t(level)].members;
-        p.memberIndex = uint32_t(members.size());
-        members.push_back(id);
-        p.level = level;
-    }
-    Grow(levels_[size_t(level)], box);
-    if (p.filed && p.box == box && p.tag == tag) return;
-    p.box = box;
-    p.tag = tag;
-    p.filed = false;
-    if (!p.stray) {
-        p.stray = true;
-        strays_.push_back(id);
-    }
+    auto& members = levels_[size_t(level)].members;
+    p.memberIndex = uint32_t(members.size());
+    members.push_back(id);
+    p.level = level;
+    ++count_;
 }
 
-void SpatialGrid::Remove(uint32_t id) {
-    if (!Contains(id)) return;
+void SpatialGrid::Leave(uint32_t id) {
     Place& p = places_[id];
     auto& members = levels_[size_t(p.level)].members;
     uint32_t moved = members.back();
     members[p.memberIndex] = moved;
     places_[moved].memberIndex = p.memberIndex;
     members.pop_back();
+    levels_[size_t(p.level)].boundsStale = true;
     p.level = -1;
-    p.filed = false;
     --count_;
 }
 
-void SpatialGrid::Rebuild() {
-    // Cells are kept from one build to the next; once most stand empty they are dropped.
-    if (cellKeys_.size() > 4 * entries_.size() + 4096) {
-        cellKeys_.clear();
-        std::fill(slotKeys_.begin(), slotKeys_.end(), kNoKey);
+void SpatialGrid::File(uint32_t id) {
+    Place& p = places_[id];
+    const glm::ivec3 span = p.hi - p.lo + 1;
+    p.filingCount = uint32_t(span.x) * uint32_t(span.y) * uint32_t(span.z);
+    p.far.clear();
+    if (p.filingCount > p.near.size()) p.far.resize(p.filingCount);
+    Filing* out = p.filings();
+    for (int x = p.lo.x; x <= p.hi.x; ++x)
+        for (int y = p.lo.y; y <= p.hi.y; ++y)
+            for (int z = p.lo.z; z <= p.hi.z; ++z) {
+                uint64_t key = Key(p.level, {x, y, z});
+                int found = FindCell(key);
+                uint32_t c = found >= 0 ? uint32_t(found) : AddCell(key);
+                uint32_t first = (x == p.lo.x ? kFirstX : 0) | (y == p.lo.y ? kFirstY : 0) | (z == p.lo.z ? kFirstZ : 0);
+                auto& members = cells_[c].members;
+                *out++ = {c, uint32_t(members.size())};
+                members.push_back({id, first});
+            }
+    filed_ += p.filingCount;
+}
+
+void SpatialGrid::Unfile(uint32_t id) {
+    Place& p = places_[id];
+    const Filing* mine = p.filings();
+    for (uint32_t k = 0; k < p.filingCount; ++k) {
+        const Filing& f = mine[k];
+        auto& members = cells_[f.cell].members;
+        const Member last = members.back();
+        if (last.id != id) {
+            Place& moved = places_[last.id];
+            Filing* theirs = moved.filings();
+            for (uint32_t m = 0; m < moved.filingCount; ++m)
+                if (theirs[m].cell == f.cell) {
+                    theirs[m].index = f.index;
+                    break;
+                }
+            members[f.index] = last;
+        }
+        members.pop_back();
     }
-    filing_.clear();
-    for (int l = 0; l < kLevels; ++l) {
-        Level& level = levels_[size_t(l)];
-        level.hasBounds = false;
-        for (uint32_t id : level.members) {
-            Place& p = places_[id];
-            p.filed = true;
-            p.stray = false;
-            Grow(level, p.box);
-            glm::ivec3 lo = CellOf(l, p.box.min), hi = CellOf(l, p.box.max);
-            for (int x = lo.x; x <= hi.x; ++x)
-                for (int y = lo.y; y <= hi.y; ++y)
-                    for (int z = lo.z; z <= hi.z; ++z) {
-                        uint64_t key = Key(l, {x, y, z});
-                        int c = FindCell(key);
-                        filing_.push_back({c >= 0 ? uint32_t(c) : AddCell(key), id});
-                    }
+    filed_ -= p.filingCount;
+    p.filingCount = 0;
+    p.far.clear();
+}
+
+void SpatialGrid::Update(uint32_t id, const Bounds& box, const Tag& tag) {
+    if (id >= places_.size()) {
+        places_.resize(id + 1);
+        hot_.resize(id + 1);
+        stamps_.resize(id + 1, 0);
+    }
+    Place& p = places_[id];
+    const int level = LevelFor(box);
+    const glm::ivec3 lo = CellOf(level, box.min), hi = CellOf(level, box.max);
+    if (p.level == level && p.lo == lo && p.hi == hi) {
+        // Still in the same cells: the common case for anything that moves a little.
+        if (p.box == box && p.tag == tag) return;
+        hot_[id] = Entry{box.min, id, box.max, BitsOf(tag)};
+        p.box = box;
+        p.tag = tag;
+        levels_[size_t(level)].boundsStale = true;
+        return;
+    }
+    if (p.level >= 0) {
+        Unfile(id);
+        if (p.level != level) Leave(id);
+    }
+    if (p.level < 0) Join(id, level);
+    p.box = box;
+    p.tag = tag;
+    p.lo = lo;
+    p.hi = hi;
+    hot_[id] = Entry{box.min, id, box.max, BitsOf(tag)};
+    levels_[size_t(level)].boundsStale = true;
+    File(id);
+}
+
+void SpatialGrid::Remove(uint32_t id) {
+    if (!Contains(id)) return;
+    Unfile(id);
+    Leave(id);
+}
+
+void SpatialGrid::Compact() {
+    size_t used = 0;
+    for (const Cell& c : cells_) used += !c.members.empty();
+    if (cells_.size() <= 4 * used + 4096) return;
+    cells_.clear();
+    std::fill(slotKeys_.begin(), slotKeys_.end(), kNoKey);
+    filed_ = 0;
+    for (const Level& level : levels_)
+        for (uint32_t id : level.members) File(id);
+}
+
+const Bounds& SpatialGrid::LevelBounds(int l) {
+    Level& level = levels_[size_t(l)];
+    if (level.boundsStale) {
+        level.boundsStale = false;
+        if (!level.members.empty()) {
+            level.bounds = places_[level.members[0]].box;
+            for (uint32_t id : level.members) level.bounds.Encapsulate(places_[id].box);
         }
     }
-    for (uint32_t id : strays_) places_[id].stray = false;
-    strays_.clear();
-    // Counting sort by cell.
-    cellStart_.assign(cellKeys_.size() + 1, 0);
-    for (auto& f : filing_) ++cellStart_[f.first + 1];
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    entries_.resize(filing_.size());
-    for (auto& f : filing_) {
-        const Place& p = places_[f.second];
-        entries_[fill_[f.first]++] = Entry{p.box, CellOf(p.level, p.box.min), f.second, p.tag};
-    }
+    return level.bounds;
 }
 
 void SpatialGrid::NextStamp() {

@@ -2,9 +2,10 @@
 // Broad phase: a spatial hash with one grid per cell size (2 m, 4 m, ... 4 km).
 // Each entry lives on the finest grid whose cells are comfortably larger than
 // it, so small triggers and whole buildings both touch only a few cells.
-// Rebuild files every entry into one array sorted by cell, boxes inline, so
-// the pair pass and the queries read memory in order; entries changed since
-// the last rebuild are kept on a short list and stay exact.
+// Cells keep their entries from one step to the next and hold only ids: an
+// entry that moves inside its cells only has its box rewritten in a dense
+// array by id, and only one that crosses a cell line is refiled, so the grid
+// is exact after every Update.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,12 +29,16 @@ public:
         bool operator==(const Tag&) const = default;
     };
 
+    // Whether two entries can pair; `settled` when their boxes decided it.
+    static bool MayPair(const Tag& a, const Bounds& ba, const Tag& b, const Bounds& bb, bool& settled);
+
     // Adds the entry or gives it a new box.
     void Update(uint32_t id, const Bounds& box, const Tag& tag);
     void Remove(uint32_t id);
     bool Contains(uint32_t id) const { return id < places_.size() && places_[id].level >= 0; }
     size_t size() const { return count_; }
-    void Rebuild();
+    // Drops the cells that stand empty once they outnumber the used ones.
+    void Compact();
 
     // visit(id) once for every entry whose box overlaps `box`.
     template <class F>
@@ -47,34 +52,58 @@ public:
 
     // visit(a, aSeeks, b, bSeeks, settled) once for every pair of entries whose
     // boxes overlap, at least one seeking pairs; settled: both are balls and
-    // they do overlap.
+    // they do overlap. Pairs come in no particular order.
     template <class F>
     void ForEachPair(F&& visit);
 
 private:
+    // An entry's box and bits as the pair pass reads them: 32 bytes, two to a cache line.
+    struct Entry {
+        Vec3 min;
+        uint32_t id;
+        Vec3 max;
+        uint32_t bits;  // kFirst*, kSeeks, kRound, then hashes of the object and the body
+    };
+    struct Member {
+        uint32_t id;
+        uint32_t first;  // kFirst* of this cell
+    };
+    // This cell is the entry's lowest along x, y, z: a pair (or a query) is
+    // taken only in the first cell both share.
+    static constexpr uint32_t kFirstX = 1, kFirstY = 2, kFirstZ = 4, kFirstAll = 7;
+    static constexpr uint32_t kSeeks = 8, kRound = 16;
+    static constexpr int kObjectShift = 5, kBodyShift = 18;  // 13 and 14 bits; a body hash is never 0
+    static constexpr uint32_t kObjectBits = ((1u << 13) - 1) << kObjectShift;
+    static constexpr uint32_t kTagBits = ~kFirstAll;
+
+    struct Filing {
+        uint32_t cell, index;  // cells_[cell].members[index]
+    };
     struct Place {
         Bounds box;
         Tag tag;
         int level = -1;  // -1: not in the grid
-        bool filed = false;  // the built cells hold it at its current box
-        bool stray = false;  // on strays_
         uint32_t memberIndex = 0;
+        glm::ivec3 lo{0}, hi{0};  // the cells it is filed in
+        // Below the top grid an entry spans at most two cells a side; only a
+        // giant on the top grid needs more than the inline eight.
+        uint32_t filingCount = 0;
+        std::array<Filing, 8> near{};
+        std::vector<Filing> far;
+        Filing* filings() { return filingCount <= near.size() ? near.data() : far.data(); }
     };
-    struct Entry {
-        Bounds box;
-        glm::ivec3 lo;
-        uint32_t id;
-        Tag tag;
+    struct Cell {
+        uint64_t key = 0;
+        std::vector<Member> members;
     };
-    // Whether two entries can pair; `settled` when their boxes decided it.
-    static bool MayPair(const Tag& a, const Bounds& ba, const Tag& b, const Bounds& bb, bool& settled);
     struct Level {
         float cellSize = 1, inv = 1;
         std::vector<uint32_t> members;
         Bounds bounds;
-        bool hasBounds = false;
+        bool boundsStale = false;
     };
 
+    static uint32_t BitsOf(const Tag& tag);
     static int LevelFor(const Bounds& box);
     static std::array<Level, kLevels> MakeLevels();
     // Cells are offset by half a cell so that things standing on y = 0 sit in one cell row.
@@ -95,7 +124,11 @@ private:
     int FindCell(uint64_t key) const;
     uint32_t AddCell(uint64_t key);
     void Grow();
-    void Grow(Level& level, const Bounds& box);
+    void File(uint32_t id);
+    void Unfile(uint32_t id);
+    void Join(uint32_t id, int level);
+    void Leave(uint32_t id);
+    const Bounds& LevelBounds(int l);
     bool Mark(uint32_t id) {
         if (stamps_[id] == stamp_) return false;
         stamps_[id] = stamp_;
@@ -105,22 +138,27 @@ private:
     bool UsesCells(const Level& level, const glm::ivec3& lo, const glm::ivec3& hi) const;
     template <class F>
     void QueryLevel(int l, const Bounds& box, F&& visit);
+    template <class F>
+    void CellPairs(const Cell& cell, F& visit);
+    bool Touches(uint32_t id, const Bounds& box) const {
+        const Entry& e = hot_[id];
+        return e.min.x <= box.max.x && e.max.x >= box.min.x && e.min.y <= box.max.y && e.max.y >= box.min.y &&
+               e.min.z <= box.max.z && e.max.z >= box.min.z;
+    }
 
     std::array<Level, kLevels> levels_ = MakeLevels();
     std::vector<Place> places_;
-    std::vector<uint32_t> strays_;
+    std::vector<Entry> hot_;  // by id; kFirst* left clear
+    std::vector<Entry> gather_;
     std::vector<uint32_t> stamps_;
     uint32_t stamp_ = 0;
     size_t count_ = 0;
 
-    // Cell key -> cell index (open addressing); cell c's entries are entries_[cellStart_[c] .. cellStart_[c + 1]).
+    // Cell key -> cell index (open addressing).
     std::vector<uint64_t> slotKeys_;
     std::vector<uint32_t> slotCells_;
-    std::vector<uint64_t> cellKeys_;
-    std::vector<uint32_t> cellStart_{0};
-    std::vector<Entry> entries_;
-    std::vector<std::pair<uint32_t, uint32_t>> filing_;  // (cell, id) while rebuilding
-    std::vector<uint32_t> fill_;
+    std::vector<Cell> cells_;
+    size_t filed_ = 0;  // entries over all cells
     uint64_t mask_ = 0;
     int shift_ = 64;
 };
@@ -162,18 +200,10 @@ void SpatialGrid::QueryLevel(int l, const Bounds& box, F&& visit) {
             for (int z = lo.z; z <= hi.z; ++z) {
                 int c = FindCell(Key(l, {x, y, z}));
                 if (c < 0) continue;
-                for (uint32_t i = cellStart_[size_t(c)], end = cellStart_[size_t(c) + 1]; i < end; ++i) {
-                    const Entry& e = entries_[i];
-                    if (!e.box.Intersects(box)) continue;
-                    glm::ivec3 first = glm::max(e.lo, lo);
-                    if (first.x != x || first.y != y || first.z != z) continue;
-                    if (places_[e.id].filed) visit(e.id);
-                }
+                const uint32_t edge = (x == lo.x ? kFirstX : 0) | (y == lo.y ? kFirstY : 0) | (z == lo.z ? kFirstZ : 0);
+                for (const Member& m : cells_[size_t(c)].members)
+                    if (((m.first | edge) & kFirstAll) == kFirstAll && Touches(m.id, box)) visit(m.id);
             }
-    for (uint32_t id : strays_) {
-        const Place& p = places_[id];
-        if (p.level == l && p.box.Intersects(box)) visit(id);
-    }
 }
 
 template <class F>
@@ -199,10 +229,8 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
             for (uint32_t id : level.members) tryBox(id, places_[id].box);
             continue;
         }
-        for (uint32_t id : strays_)
-            if (places_[id].level == l) tryBox(id, places_[id].box);
         float tStart, tEnd;
-        if (!RayBounds(origin, dir, level.bounds.Expanded(radius), maxT, tStart, tEnd)) continue;
+        if (!RayBounds(origin, dir, LevelBounds(l).Expanded(radius), maxT, tStart, tEnd)) continue;
         const float cs = level.cellSize;
         // Start a little before the content so rounding cannot skip the first cell.
         float t = std::max(0.0f, tStart - 1e-3f * cs);
@@ -237,11 +265,12 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
                     for (int z = lo.z; z <= hi.z; ++z) {
                         int c = FindCell(Key(l, {x, y, z}));
                         if (c < 0) continue;
-                        for (uint32_t i = cellStart_[size_t(c)], end = cellStart_[size_t(c) + 1]; i < end; ++i) {
-                            const Entry& e = entries_[i];
+                        for (const Member& m : cells_[size_t(c)].members) {
+                            const Entry& e = hot_[m.id];
                             float t0, t1;
-                            if (!RayBounds(origin, dir, e.box.Expanded(radius), maxT, t0, t1)) continue;
-                            if (places_[e.id].filed && Mark(e.id)) visit(e.id);
+                            Bounds box{e.min - Vec3(radius), e.max + Vec3(radius)};
+                            if (!RayBounds(origin, dir, box, maxT, t0, t1)) continue;
+                            if (Mark(m.id)) visit(m.id);
                         }
                     }
             if (tExit >= maxT || tExit >= tEnd) break;
@@ -253,57 +282,74 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
     }
 }
 
+// Every pair of the cell that touches, seeks and has this cell as the first
+// both share. The tests are folded into one branch: in a busy cell each is a
+// coin toss the predictor cannot learn.
 template <class F>
-void SpatialGrid::ForEachPair(F&& visit) {
-    const bool someStray = !strays_.empty();
-    // Pairs inside one grid: each pair is taken in the first cell the two share.
-    for (size_t c = 0; c + 1 < cellStart_.size(); ++c) {
-        uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-        if (end - begin < 2) continue;
-        const int level = int(cellKeys_[c] >> 60);
-        for (uint32_t i = begin; i < end; ++i) {
-            const Entry& a = entries_[i];
-            for (uint32_t j = i + 1; j < end; ++j) {
-                const Entry& b = entries_[j];
-                // Branch-free: in a busy cell the outcome is a coin toss the predictor cannot learn.
-                bool touch = (a.box.min.x <= b.box.max.x) & (a.box.max.x >= b.box.min.x) & (a.box.min.z <= b.box.max.z) &
-                             (a.box.max.z >= b.box.min.z) & (a.box.min.y <= b.box.max.y) & (a.box.max.y >= b.box.min.y);
-                if (!touch || !(a.tag.seeks || b.tag.seeks)) continue;
-                if (Key(level, glm::max(a.lo, b.lo)) != cellKeys_[c]) continue;
+void SpatialGrid::CellPairs(const Cell& cell, F& visit) {
+    // Gathered first: the loads do not wait on one another, and the pairs then read a small block.
+    const size_t n = cell.members.size();
+    gather_.resize(n);
+    Entry* e = gather_.data();
+    for (size_t k = 0; k < n; ++k) {
+        const Member& m = cell.members[k];
+        e[k] = hot_[m.id];
+        e[k].bits |= m.first;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Entry a = e[i];
+        for (size_t j = i + 1; j < n; ++j) {
+            const Entry& b = e[j];
+            const uint32_t both = a.bits | b.bits;
+            bool take = ((both & kFirstAll) == kFirstAll) & ((both & kSeeks) != 0) & (a.min.x <= b.max.x) &
+                        (a.max.x >= b.min.x) & (a.min.z <= b.max.z) & (a.max.z >= b.min.z) & (a.min.y <= b.max.y) &
+                        (a.max.y >= b.min.y);
+            if (!take) continue;
+            const uint32_t diff = a.bits ^ b.bits;
+            if ((diff & kObjectBits) == 0 || ((diff >> kBodyShift) == 0 && (a.bits >> kBodyShift) != 0)) {
+                // Maybe one object or one body: ask the owners.
+                const Place& pa = places_[a.id];
+                const Place& pb = places_[b.id];
                 bool settled;
-                if (!MayPair(a.tag, a.box, b.tag, b.box, settled)) continue;
-                if (someStray && (!places_[a.id].filed || !places_[b.id].filed)) continue;
-                visit(a.id, a.tag.seeks, b.id, b.tag.seeks, settled);
+                if (!MayPair(pa.tag, pa.box, pb.tag, pb.box, settled)) continue;
+                visit(a.id, (a.bits & kSeeks) != 0, b.id, (b.bits & kSeeks) != 0, settled);
+                continue;
             }
+            bool settled = false;
+            if (a.bits & b.bits & kRound) {
+                Vec3 d = (a.min + a.max - b.min - b.max) * 0.5f;
+                float r = (a.max.x - a.min.x + b.max.x - b.min.x) * 0.5f;
+                if (!(glm::dot(d, d) < r * r)) continue;
+                settled = true;
+            }
+            visit(a.id, (a.bits & kSeeks) != 0, b.id, (b.bits & kSeeks) != 0, settled);
         }
     }
+}
+
+template <class F>
+void SpatialGrid::ForEachPair(F&& visit) {
+    // Pairs inside one grid.
+    for (const Cell& cell : cells_)
+        if (cell.members.size() > 1) CellPairs(cell, visit);
     // Pairs across grids, asked by the seeker; two seekers by the finer one.
+    int used = 0;
+    for (const Level& level : levels_) used += !level.members.empty();
+    if (used < 2) return;
     for (int l = 0; l < kLevels; ++l) {
         for (uint32_t s : levels_[size_t(l)].members) {
             const Place& ps = places_[s];
-            if (!ps.tag.seeks || !ps.filed) continue;
+            if (!ps.tag.seeks) continue;
             for (int other = 0; other < kLevels; ++other) {
                 if (other == l || levels_[size_t(other)].members.empty()) continue;
                 QueryLevel(other, ps.box, [&](uint32_t o) {
                     const Place& po = places_[o];
                     bool settled;
-                    if (!po.filed || (po.tag.seeks && other < l) || !MayPair(ps.tag, ps.box, po.tag, po.box, settled)) return;
+                    if ((po.tag.seeks && other < l) || !MayPair(ps.tag, ps.box, po.tag, po.box, settled)) return;
                     visit(s, true, o, po.tag.seeks, settled);
                 });
             }
         }
-    }
-    // Entries changed since the last rebuild, against everything.
-    for (uint32_t s : strays_) {
-        const Place& ps = places_[s];
-        if (ps.level < 0) continue;
-        Query(ps.box, [&](uint32_t o) {
-            if (o == s) return;
-            const Place& po = places_[o];
-            bool settled;
-            if ((po.stray && o < s) || !MayPair(ps.tag, ps.box, po.tag, po.box, settled)) return;
-            visit(s, ps.tag.seeks, o, po.tag.seeks, settled);
-        });
     }
 }
 

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "engine/physics/pair_table.h"
+#include "engine/physics/spatial_grid.h"
+
+namespace k9::testing {
+namespace {
+
+// Boxes of every size are added, moved a little or far, retagged, removed and
+// brought back; after each round the grid must answer exactly what testing
+// every box answers.
+TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileBoxesChurn) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto pos = [&] { return Vec3(unit(rng) * 120 - 60, unit(rng) * 20 - 10, unit(rng) * 120 - 60); };
+    struct Item {
+        Bounds box;
+        SpatialGrid::Tag tag;
+        bool in = false;
+    };
+    // A few entries share an owner or a body, which must keep them from pairing.
+    static int owners[40], bodies[8];
+    std::vector<Item> items(300);
+    SpatialGrid grid;
+    auto place = [&](uint32_t id, const Vec3& at) {
+        Item& it = items[id];
+        float size = 0.2f * std::pow(400.0f, unit(rng) * unit(rng));
+        Vec3 half = Vec3(size, size * (0.3f + unit(rng)), size * (0.5f + unit(rng))) * 0.5f;
+        bool ball = id % 4 == 0;
+        if (ball) half = Vec3(half.x);
+        it.box = {at - half, at + half};
+        it.tag = {&owners[id % 40], id % 5 == 0 ? &bodies[id % 8] : nullptr, id % 3 != 0, ball};
+        it.in = true;
+        grid.Update(id, it.box, it.tag);
+    };
+    for (uint32_t id = 0; id < items.size(); ++id) place(id, pos());
+
+    for (int round = 0; round < 30; ++round) {
+        for (uint32_t id = 0; id < items.size(); ++id) {
+            Item& it = items[id];
+            float roll = unit(rng);
+            if (!it.in) {
+                if (roll < 0.3f) place(id, pos());
+            } else if (roll < 0.05f) {
+                grid.Remove(id);
+                it.in = false;
+            } else if (roll < 0.1f) {
+                place(id, pos());  // far away, maybe onto another grid
+            } else if (roll < 0.8f) {
+                Vec3 d(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f);
+                it.box = {it.box.min + d, it.box.max + d};
+                grid.Update(id, it.box, it.tag);
+            } else if (roll < 0.85f) {
+                it.tag.seeks = !it.tag.seeks;
+                grid.Update(id, it.box, it.tag);
+            }
+        }
+        if (round % 7 == 0) grid.Compact();
+
+        std::set<std::pair<uint32_t, uint32_t>> truth, found;
+        for (uint32_t a = 0; a < items.size(); ++a)
+            for (uint32_t b = a + 1; b < items.size(); ++b) {
+                const Item &x = items[a], &y = items[b];
+                if (!x.in || !y.in || !x.box.Intersects(y.box)) continue;
+                bool settled;
+                if (!SpatialGrid::MayPair(x.tag, x.box, y.tag, y.box, settled)) continue;
+                truth.insert({a, b});
+            }
+        grid.ForEachPair([&](uint32_t a, bool aSeeks, uint32_t b, bool bSeeks, bool) {
+            EXPECT_EQ(aSeeks, items[a].tag.seeks);
+            EXPECT_EQ(bSeeks, items[b].tag.seeks);
+            EXPECT_TRUE(found.insert(std::minmax(a, b)).second) << "pair " << a << "," << b << " twice";
+        });
+        ASSERT_EQ(found, truth) << "round " << round;
+
+        for (int q = 0; q < 20; ++q) {
+            Vec3 at = pos(), half(unit(rng) * 15);
+            Bounds box{at - half, at + half};
+            std::multiset<uint32_t> got;
+            std::set<uint32_t> want;
+            grid.Query(box, [&](uint32_t id) { got.insert(id); });
+            for (uint32_t id = 0; id < items.size(); ++id)
+                if (items[id].in && items[id].box.Intersects(box)) want.insert(id);
+            ASSERT_EQ(got, std::multiset<uint32_t>(want.begin(), want.end())) << "round " << round << " query " << q;
+
+            Vec3 dir = glm::normalize(Vec3(unit(rng) - 0.5f, (unit(rng) - 0.5f) * 0.2f, unit(rng) - 0.5f));
+            float radius = q % 2 ? 0.0f : unit(rng), maxT = 150;
+            std::set<uint32_t> cast, reach;
+            grid.Cast(at, dir, radius, maxT, [&](uint32_t id) { EXPECT_TRUE(cast.insert(id).second); });
+            for (uint32_t id = 0; id < items.size(); ++id) {
+                float t0, t1;
+                if (items[id].in && RayBounds(at, dir, items[id].box.Expanded(radius), 150, t0, t1)) reach.insert(id);
+            }
+            ASSERT_EQ(cast, reach) << "round " << round << " cast " << q;
+        }
+    }
+}
+
+// The pair table against a map, through enough inserts and erases to wrap
+// the probe runs around the end of the table and regrow it.
+TEST(BroadPhase, PairTableKeepsEveryPairThroughInsertsAndErases) {
+    std::mt19937 rng(5);
+    PairTable table;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> truth;
+    for (int step = 0; step < 40000; ++step) {
+        uint32_t owner = rng() % 60, other = rng() % 60;
+        auto key = std::make_pair(owner, other);
+        bool there = truth.count(key) > 0;
+        ASSERT_EQ(table.Find(owner, other) != nullptr, there) << "step " << step;
+        // Grow to several hundred pairs, then mostly churn.
+        if (!there && (truth.size() < 900 || rng() % 2)) {
+            table.Insert(owner, other, uint32_t(step));
+            truth[key] = uint32_t(step);
+        } else if (there) {
+            table.Erase(owner, other);
+            truth.erase(key);
+        }
+        ASSERT_EQ(table.size(), truth.size());
+    }
+    size_t seen = 0;
+    table.ForEach([&](const PairTable::Pair& p) {
+        ++seen;
+        auto it = truth.find({p.owner(), p.other()});
+        ASSERT_NE(it, truth.end());
+        EXPECT_EQ(p.seen, it->second);
+        EXPECT_TRUE(p.pending);
+    });
+    EXPECT_EQ(seen, truth.size());
+}
+
+}  // namespace
+}  // namespace k9::testing
