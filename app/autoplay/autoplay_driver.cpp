@@ -1,13 +1,9 @@
 #include "app/autoplay/autoplay_driver.h"
 
-#include <cstdlib>
-
 #include <fmt/format.h>
 
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -71,8 +67,11 @@ void AutoplayDriver::Detach(k9::Engine& engine) {
 
 int AutoplayDriver::exitCode() const {
     if (!done_ || reports_.size() < runs_.size()) return 1;
-    for (const LevelReport& r : reports_)
-        if (!r.AsIntended()) return 1;
+    for (const LevelReport& r : reports_) {
+        // Under chaos a lost level is played again; only a stuck or locked one is a fault.
+        const bool tolerated = chaos_ && r.outcome == "failure";
+        if (!r.AsIntended() && !tolerated) return 1;
+    }
     return 0;
 }
 
@@ -160,7 +159,16 @@ void AutoplayDriver::StepFrontEnd() {
         clicker_.Click(back);
         return;
     }
+    if (garageDetour_) {
+        // Looked round the garage after a win: back to mission selection for the next level.
+        if (k9::Button* back = FindButton(FindActiveInScene(game::kGaragePanelName), "Btn_Back")) {
+            if (Chance(0.5)) clicker_.Click(FindButton(FindActiveInScene(game::kGaragePanelName), "Btn_Right"));
+            else if (clicker_.Click(back)) garageDetour_ = false;
+            return;
+        }
+    }
     if (k9::GameObject* missions = FindActiveInScene(game::kMissionSelectionPanelName)) {
+        garageDetour_ = false;
         k9::GameObject* levelButton = FindActive(missions, fmt::format("Level ({})", run->level + 1));
         if (!levelButton) return;
         auto* b = levelButton->GetComponent<k9::Button>();
@@ -195,10 +203,6 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         if (const PlannedRun* run = CurrentRun(); run && run->level != game::General::CurrentLevel)
             k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level, game::General::CurrentLevel);
     }
-    if (std::getenv("K9_AUTOPLAY_TRACE") && level_.frames % 120 == 0)
-        std::fprintf(stderr, "state t=%.1f obj=%d bike=%d foot=%d out=%d succ=%d fail=%d pause=%d ts=%.2f\n", level_.gameSeconds,
-                     int(Active(ui.objective)), int(Active(ui.bicycle)), int(Active(ui.stickman)), int(ui.outcomeReported()),
-                     int(Active(ui.dia_success)), int(Active(ui.dia_failed)), int(Active(ui.dia_pause)), k9::Time::timeScale);
     if (!level_.outcomeSeen) {
         level_.gameSeconds += k9::Time::deltaTime;
         ++level_.frames;
@@ -258,14 +262,6 @@ void AutoplayDriver::PlayLevel(game::UIScript& ui) {
         k9::GameObject* dog = FindActiveInScene(game::kDogNames[std::clamp(character, 0, 2)]);
         k9::GameObject* cp = FindActiveInScene("DestinationPoint");
         rider_.Ride(bike->transform(), bike->speed(), dog, cp);
-        if (std::getenv("K9_AUTOPLAY_TRACE") && level_.frames % 60 == 0) {
-            auto p = bike->transform().position();
-            auto d = dog ? dog->transform.position() : k9::Vec3(0);
-            auto c = cp ? cp->transform.position() : k9::Vec3(0);
-            for (auto* col : k9::Physics::OverlapSphere(p + k9::Vec3(0, 0.6f, 0), 1.2f, k9::kAllLayers, k9::QueryTriggers::Ignore))
-                std::fprintf(stderr, "  near %s (%s)\n", col->gameObject()->name.c_str(), col->gameObject()->parent() ? col->gameObject()->parent()->name.c_str() : "-");
-            std::fprintf(stderr, "t=%.0f bike(%.1f,%.1f) v=%.1f dog(%.1f,%.1f) cp(%.1f,%.1f)\n", level_.gameSeconds, p.x, p.z, bike->speed(), d.x, d.z, c.x, c.z);
-        }
         if (Chance(0.004) && clicker_.ready()) {
             // A stray tap on the street: it must not press anything.
             k9::Vec2 at(std::uniform_real_distribution<float>(0, float(k9::Screen::width()))(rng_),
@@ -298,15 +294,19 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
         level_.reported = true;
         const int coins = k9::Prefs::GetInt(game::keys::kTotalScore);
         Report(level_.success ? "success" : "failure", level_.gameSeconds, level_.frames, coins - level_.coinsBefore);
-        const PlannedRun* next = runIndex_ + 1 < runs_.size() ? &runs_[runIndex_ + 1] : nullptr;
         const PlannedRun* now = CurrentRun();
+        // Chaos can cost a level the bot meant to win; it tries again so the soak goes on.
+        if (chaos_ && now && now->expectSuccess && !level_.success) runs_.insert(runs_.begin() + long(runIndex_) + 1, *now);
+        now = CurrentRun();
+        const PlannedRun* next = runIndex_ + 1 < runs_.size() ? &runs_[runIndex_ + 1] : nullptr;
         level_.replay = next && now && next->level == now->level;  // play it again straight away
         NextRun();
         if (done_) return;
     }
     if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
-    const char* button = level_.success ? (Chance(0.3) ? "Btn_Garage" : "Btn_Next") : (level_.replay ? "Btn_Restart" : "Btn_Levels");
-    if (k9::Button* b = FindButton(dialog, button)) clicker_.Click(b);
+    const bool detour = level_.success && Chance(0.3);
+    const char* button = level_.success ? (detour ? "Btn_Garage" : "Btn_Next") : (level_.replay ? "Btn_Restart" : "Btn_Levels");
+    if (k9::Button* b = FindButton(dialog, button); b && clicker_.Click(b) && detour) garageDetour_ = true;
 }
 
 }  // namespace app::autoplay

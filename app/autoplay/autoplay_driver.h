@@ -87,6 +87,7 @@ private:
     LevelRun level_;
     int frontFrames_ = 0;
     bool onFoot_ = false;
+    bool garageDetour_ = false;
     bool done_ = false;
     k9::Engine* engine_ = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/input/input_feed.h"
 #include "engine/physics/box_collider.h"
@@ -140,8 +138,6 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     Aim aim = PickTarget(eye, targets, false);
     // Armed men all down and the level still open: a shot into a body makes sure, as a player would.
     if (!aim.body && std::find(targets.begin(), targets.end(), "Flesh") != targets.end()) aim = PickTarget(eye, {"Flesh"}, true);
-    if (std::getenv("K9_AUTOPLAY_TRACE") && k9::Time::frameCount % 60 < 2)
-        std::fprintf(stderr, "act target=%s weapons=%d gun=%d\n", aim.owner ? aim.owner->name.c_str() : "none", int(weapons != nullptr), int(gun != nullptr));
     if (!aim.body) {
         Release();
         return;
@@ -171,13 +167,6 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     const float tolerance = std::max(0.4f, std::atan2(kBodyHalfWidth, distance) * kRadToDeg);
     const bool reachable = distance < std::min(range * 0.9f, kComfortRange + 8.0f);
 
-    if (std::getenv("K9_AUTOPLAY_TRACE") && k9::Time::frameCount % 30 < 2) {
-        auto* hp = aim.owner->GetComponent<k9::kits::CharacterDamage>();
-        std::fprintf(stderr, "foot (%.1f,%.1f) target %s/%s at %.1f m err %.1f first %s spared %d shots %d hp %.0f ammo %d\n",
-                     player->transform.position().x, player->transform.position().z, aim.owner->name.c_str(), aim.body->name.c_str(),
-                     distance, error, firstHit ? firstHit->name.c_str() : "-", int(sparedInWay), shots_, hp ? hp->hitPoints : -1.0f,
-                     gun ? gun->ammo : -1);
-    }
     if (error < tolerance && onTarget && !sparedInWay && reachable && gun && gun->CanFire()) {
         for (k9::Key k : {k9::Key::W, k9::Key::A, k9::Key::S, k9::Key::D}) Hold(k, false);
         k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);

@@ -1,7 +1,6 @@
 #pragma once
 // One finished level as the bot reports it: a line for people, a JSON object
 // for tools.
-#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -31,7 +30,7 @@ struct LevelReport {
         nlohmann::json j = {{"level", level},
                             {"outcome", outcome},
                             {"expected", expectedSuccess ? "success" : "failure"},
-                            {"gameSeconds", std::round(gameSeconds * 10) / 10},
+                            {"gameSeconds", std::stod(fmt::format("{:.1f}", gameSeconds))},  // as the line rounds it
                             {"frames", frames},
                             {"reward", reward},
                             {"coinsAfter", coinsAfter}};
