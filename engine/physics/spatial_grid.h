@@ -283,27 +283,29 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
 }
 
 // Every pair of the cell that touches, seeks and has this cell as the first
-// both share. The tests are folded into one branch: in a busy cell each is a
-// coin toss the predictor cannot learn.
+// both share. The cell's boxes are gathered in order of their low x, so each
+// box meets only those that start before it ends; the remaining tests are
+// folded into one branch, as in a busy cell each is a coin toss.
 template <class F>
 void SpatialGrid::CellPairs(const Cell& cell, F& visit) {
-    // Gathered first: the loads do not wait on one another, and the pairs then read a small block.
     const size_t n = cell.members.size();
     gather_.resize(n);
     Entry* e = gather_.data();
     for (size_t k = 0; k < n; ++k) {
         const Member& m = cell.members[k];
-        e[k] = hot_[m.id];
-        e[k].bits |= m.first;
+        Entry x = hot_[m.id];
+        x.bits |= m.first;
+        size_t p = k;
+        for (; p > 0 && e[p - 1].min.x > x.min.x; --p) e[p] = e[p - 1];
+        e[p] = x;
     }
     for (size_t i = 0; i + 1 < n; ++i) {
         const Entry a = e[i];
-        for (size_t j = i + 1; j < n; ++j) {
+        for (size_t j = i + 1; j < n && e[j].min.x <= a.max.x; ++j) {
             const Entry& b = e[j];
             const uint32_t both = a.bits | b.bits;
-            bool take = ((both & kFirstAll) == kFirstAll) & ((both & kSeeks) != 0) & (a.min.x <= b.max.x) &
-                        (a.max.x >= b.min.x) & (a.min.z <= b.max.z) & (a.max.z >= b.min.z) & (a.min.y <= b.max.y) &
-                        (a.max.y >= b.min.y);
+            bool take = ((both & kFirstAll) == kFirstAll) & ((both & kSeeks) != 0) & (a.min.z <= b.max.z) &
+                        (a.max.z >= b.min.z) & (a.min.y <= b.max.y) & (a.max.y >= b.min.y);
             if (!take) continue;
             const uint32_t diff = a.bits ^ b.bits;
             if ((diff & kObjectBits) == 0 || ((diff >> kBodyShift) == 0 && (a.bits >> kBodyShift) != 0)) {
@@ -329,9 +331,19 @@ void SpatialGrid::CellPairs(const Cell& cell, F& visit) {
 
 template <class F>
 void SpatialGrid::ForEachPair(F&& visit) {
-    // Pairs inside one grid.
-    for (const Cell& cell : cells_)
-        if (cell.members.size() > 1) CellPairs(cell, visit);
+    // Pairs inside one grid. The boxes of the next busy cell are fetched
+    // while this one is tested: ids lie all over the dense array.
+    size_t next = 0;
+    auto busy = [&](size_t from) {
+        while (from < cells_.size() && cells_[from].members.size() < 2) ++from;
+        return from;
+    };
+    for (size_t c = busy(0); c < cells_.size(); c = next) {
+        next = busy(c + 1);
+        if (next < cells_.size())
+            for (const Member& m : cells_[next].members) __builtin_prefetch(&hot_[m.id]);
+        CellPairs(cells_[c], visit);
+    }
     // Pairs across grids, asked by the seeker; two seekers by the finer one.
     int used = 0;
     for (const Level& level : levels_) used += !level.members.empty();
