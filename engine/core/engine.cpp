@@ -73,6 +73,12 @@ Scene& Engine::NewEmptyScene(const std::string& name) { return StartScene(std::m
 
 void Engine::RequestLoad(std::shared_ptr<AsyncOperation> op) { loads_.push_back(std::move(op)); }
 
+std::shared_ptr<AsyncOperation> Engine::PendingLoad(int buildIndex) const {
+    for (auto& op : loads_)
+        if (op->buildIndex == buildIndex && !op->isDone()) return op;
+    return nullptr;
+}
+
 void Engine::ProcessLoads() {
     if (loads_.empty()) return;
     // One swap per frame boundary, in request order.

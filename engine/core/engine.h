@@ -69,6 +69,8 @@ public:
     void StopCoroutine(uint64_t id);
     void StopCoroutinesOf(const Component* owner);
     void RequestLoad(std::shared_ptr<AsyncOperation> op);
+    // A load of that scene already requested and not yet swapped in, if any.
+    std::shared_ptr<AsyncOperation> PendingLoad(int buildIndex) const;
     bool IsLive(const GameObject* go) const;
     size_t pendingTimerCount() const { return timers_.size(); }
     size_t coroutineCount() const { return coroutines_.size(); }

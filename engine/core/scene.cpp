@@ -119,6 +119,9 @@ static std::shared_ptr<AsyncOperation> MakeLoad(int index, bool async) {
         Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list", index);
         return nullptr;
     }
+    // Asking again for a scene that is still loading gets the same load: a button
+    // pressed every frame must not build the scene over and over.
+    if (auto pending = engine->PendingLoad(index)) return pending;
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = SceneManager::NameOf(index);
     op->buildIndex = index;

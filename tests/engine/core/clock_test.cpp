@@ -166,3 +166,34 @@ TEST(TypeRegistryTest, CreatesByDottedNameAndRefusesUnknownNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoading, AskingAgainForASceneStillLoadingGetsTheSameLoad) {
+    Engine engine;
+    SceneManager::ClearBuildList();
+    static int builds = 0;
+    builds = 0;
+    SceneManager::Register("First", [](Scene& s, LoadContext&) { s.CreateObject("first"); });
+    SceneManager::Register("Menu", [](Scene& s, LoadContext&) {
+        ++builds;
+        s.CreateObject("menu");
+    });
+    engine.StartScene("First");
+    engine.synchronousLoads = true;
+    auto a = SceneManager::LoadSceneAsync("Menu");
+    a->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(SceneManager::LoadSceneAsync("Menu"), a);
+        SceneManager::LoadScene("Menu");
+        engine.Step(1 / 60.f);
+    }
+    a->allowSceneActivation = true;
+    engine.StepFrames(3);
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(a->isDone());
+    EXPECT_EQ(engine.activeScene()->name(), "Menu");
+    SceneManager::ClearBuildList();
+}
+
+}  // namespace
