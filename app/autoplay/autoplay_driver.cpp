@@ -24,6 +24,8 @@ namespace {
 constexpr int kFrontEndStuckFrames = 60 * 60 * 10;
 // The result dialog settles (coins written, stars counted) before it is read.
 constexpr int kDialogSettleFrames = 30;
+// Frames a stuck level gets to leave through its pause menu.
+constexpr int kLeaveGiveUpFrames = 600;
 
 bool Active(const k9::Ref<k9::GameObject>& g) { return g && g->activeInHierarchy(); }
 
@@ -218,7 +220,10 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
             level_.leaving = true;
             ReleaseAll();
             Report("stuck", level_.gameSeconds, level_.frames, 0);
+            DescribeStuck(ui);
         }
+        // A pause menu that never opens must not hold the run for ever.
+        if (++level_.leavingFrames > kLeaveGiveUpFrames) return Finish();
         // Out through the pause menu, as a player gives up on a level.
         if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
         if (k9::Button* menu = FindButton(ui.dia_pause.get(), "Btn_MainMenu")) {
@@ -229,6 +234,25 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         return;
     }
     PlayLevel(ui);
+}
+
+void AutoplayDriver::DescribeStuck(game::UIScript& ui) const {
+    auto where = [](const k9::Ref<k9::GameObject>& g) {
+        if (!g) return std::string("none");
+        const k9::Vec3 p = g->transform.position();
+        return fmt::format("({:.1f}, {:.1f}, {:.1f}){}", p.x, p.y, p.z, g->activeInHierarchy() ? "" : " hidden");
+    };
+    const int character = std::clamp(k9::Prefs::GetInt(game::keys::kSelectedCharacter), 0, 2);
+    k9::GameObject* dog = FindActiveInScene(game::kDogNames[character]);
+    k9::GameObject* checkpoint = FindActiveInScene("DestinationPoint");
+    auto at = [](const k9::GameObject* g) {
+        if (!g) return std::string("none");
+        const k9::Vec3 p = g->transform.position();
+        return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+    };
+    std::fprintf(stderr, "autoplay: level %d stuck: objective %s, bike %s, officer %s, dog %s, checkpoint %s, shots %d\n",
+                 game::General::CurrentLevel, Active(ui.objective) ? "open" : "closed", where(ui.bicycle).c_str(),
+                 where(ui.stickman).c_str(), at(dog).c_str(), at(checkpoint).c_str(), gunner_.shotsFired());
 }
 
 void AutoplayDriver::PlayLevel(game::UIScript& ui) {

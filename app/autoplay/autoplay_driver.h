@@ -55,6 +55,7 @@ private:
         bool success = false;
         bool reported = false;
         bool leaving = false;  // stuck: on the way out through the pause menu
+        int leavingFrames = 0;
         bool replay = false;   // the next run is this level again: retry from the dialog
         int dialogFrames = 0;
         int chaosPauseFrames = 0;
@@ -64,6 +65,8 @@ private:
     void StepLevel(game::UIScript& ui);
     void PlayLevel(game::UIScript& ui);
     void AfterOutcome(game::UIScript& ui);
+    // Where everything stood when a level got stuck, for whoever reads the run.
+    void DescribeStuck(game::UIScript& ui) const;
     void Report(const std::string& outcome, double seconds, int frames, int reward);
     void NextRun();
     void Finish();
