@@ -52,6 +52,13 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             std::printf("%s\n", why.c_str());
             exitCode = 1;
         }
+        // The bot plays through the same frame loop as a person, in either front end;
+        // it is there before the first scene so its seed reaches what that scene reads.
+        std::unique_ptr<autoplay::AutoplayDriver> bot;
+        if (exitCode == 0 && !options.autoplayLevels.empty()) {
+            bot = std::make_unique<autoplay::AutoplayDriver>(options);
+            bot->Attach(engine);
+        }
         if (exitCode != 0) {
         } else if (!options.scene.empty()) {
             if (k9::SceneManager::IndexOf(options.scene) < 0) {
@@ -62,12 +69,6 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             }
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
-        }
-        // The bot plays through the same frame loop as a person, in either front end.
-        std::unique_ptr<autoplay::AutoplayDriver> bot;
-        if (exitCode == 0 && !options.autoplayLevels.empty()) {
-            bot = std::make_unique<autoplay::AutoplayDriver>(options);
-            bot->Attach(engine);
         }
         if (exitCode == 0 && headless) {
             k9::InputSystem input;
