@@ -31,5 +31,17 @@ tsan: deps
 	@cmake --build build-tsan -j$(JOBS)
 	@cd build-tsan && ctest --output-on-failure -j$(JOBS) -R 'Thread|Tsan|Async'
 
+# Three chaotic playthroughs of every level under ASan and UBSan: about half an
+# hour of game time. Any error, leak or stuck level fails it.
+soak: deps
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_SANITIZE=ON -DK9_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target k9patrol
+	@for seed in 1 2 3; do \
+	  dir=$$(mktemp -d); \
+	  echo "soak round $$seed"; \
+	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
+	  rm -rf $$dir; \
+	done
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan
