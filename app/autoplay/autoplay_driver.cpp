@@ -215,7 +215,9 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         ReleaseAll();
     }
     if (level_.outcomeSeen) return AfterOutcome(ui);
-    if (level_.leaving || level_.gameSeconds > kStuckAfterSeconds) {
+    // Frames count on while the clock is stopped (a pause left open), game seconds do not.
+    const bool tooManyFrames = level_.frames > int(kStuckAfterSeconds * 60.0 * 1.5);
+    if (level_.leaving || level_.gameSeconds > kStuckAfterSeconds || tooManyFrames) {
         if (!level_.leaving) {
             level_.leaving = true;
             ReleaseAll();
