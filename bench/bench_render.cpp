@@ -21,34 +21,47 @@
 
 namespace {
 
-void BM_RenderShowcase1000Boxes(benchmark::State& state) {
+void UseOffscreenWithoutDisplay() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     k9::Log::SetStderr(false);
-    k9::Engine engine;
-    k9::InputSystem input;
-    k9::UISystem ui;
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    k9::platform::SdlPlatform platform;
+}
+
+// A hidden window without vsync or sound, so frames go as fast as the GL allows.
+bool OpenBenchWindow(k9::platform::SdlPlatform& platform, benchmark::State& state) {
     k9::platform::PlatformConfig config;
     config.window.hidden = true;
     config.window.vsync = false;
     config.audio = false;
     std::string why;
-    if (!platform.Open(config, &why)) {
-        state.SkipWithError(("no OpenGL window: " + why).c_str());
-        return;
-    }
-    k9::platform::Showcase show;
-    k9::platform::BuildShowcase(engine.NewEmptyScene("Bench"), show, 1000, 4);
-    engine.StepFrames(3);  // uploads and text rendering out of the way
+    if (platform.Open(config, &why)) return true;
+    state.SkipWithError(("no OpenGL window: " + why).c_str());
+    return false;
+}
 
+// Each iteration is one whole engine frame plus glFinish.
+void DrawFrames(benchmark::State& state, k9::Engine& engine, k9::platform::SdlPlatform& platform) {
     for (auto _ : state) {
         platform.PumpEvents();
         engine.Step(1 / 60.f);
         glFinish();
         platform.Present();
     }
+}
+
+void BM_RenderShowcase1000Boxes(benchmark::State& state) {
+    UseOffscreenWithoutDisplay();
+    k9::Engine engine;
+    k9::InputSystem input;
+    k9::UISystem ui;
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    k9::platform::SdlPlatform platform;
+    if (!OpenBenchWindow(platform, state)) return;
+    k9::platform::Showcase show;
+    k9::platform::BuildShowcase(engine.NewEmptyScene("Bench"), show, 1000, 4);
+    engine.StepFrames(3);  // uploads and text rendering out of the way
+
+    DrawFrames(state, engine, platform);
     const auto& stats = platform.renderer().stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = stats.drawCalls;
@@ -65,8 +78,7 @@ BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // A level being played, drawn as the player sees it: the city, traffic, people, HUD.
 void BM_RenderGameplayFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    k9::Log::SetStderr(false);
+    UseOffscreenWithoutDisplay();
     k9::Prefs::OpenInMemory();
     k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
     k9::Engine engine;
@@ -75,27 +87,14 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
     engine.AddSystem(&input);
     engine.AddSystem(&ui);
     k9::platform::SdlPlatform platform;
-    k9::platform::PlatformConfig config;
-    config.window.hidden = true;
-    config.window.vsync = false;
-    config.audio = false;
-    std::string why;
-    if (!platform.Open(config, &why)) {
-        state.SkipWithError(("no OpenGL window: " + why).c_str());
-        return;
-    }
+    if (!OpenBenchWindow(platform, state)) return;
     game::RegisterScenes();
     game::General::CurrentLevel = int(state.range(0));
     engine.StartScene(game::kGameplaySceneName);
     engine.Advance(0.5f);
     if (auto* controller = game::UIScript::instance.get()) controller->BtnOk();
     engine.Advance(5.0f);
-    for (auto _ : state) {
-        platform.PumpEvents();
-        engine.Step(1 / 60.f);
-        glFinish();
-        platform.Present();
-    }
+    DrawFrames(state, engine, platform);
     const auto& stats = platform.renderer().stats();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = stats.drawCalls;

@@ -223,6 +223,27 @@ void Engine::UnregisterUpdate(Component* c) {
 // ---- activation -----------------------------------------------------------
 
 
+// OnEnable once per change, with registration for updates and a pending Start.
+void Engine::Enable(Component* c) {
+    auto& st = c->EngineState();
+    if (st.enabledCalled || st.destroyed) return;
+    st.enabledCalled = true;
+    RegisterUpdate(c);
+    c->OnEnable();
+    if (!st.started && !st.pendingStart && st.enabledCalled) {
+        st.pendingStart = true;
+        pendingStarts_.push_back(c);
+    }
+}
+
+void Engine::Disable(Component* c) {
+    auto& st = c->EngineState();
+    if (!st.enabledCalled) return;
+    st.enabledCalled = false;
+    UnregisterUpdate(c);
+    c->OnDisable();
+}
+
 void Engine::ObjectBecameActive(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
@@ -232,27 +253,14 @@ void Engine::ObjectBecameActive(GameObject* go) {
             st.awoken = true;
             c->Awake();
         }
-        if (go->activeInHierarchy() && c->enabled() && !st.enabledCalled && !st.destroyed) {
-            st.enabledCalled = true;
-            RegisterUpdate(c);
-            c->OnEnable();
-            if (!st.started && !st.pendingStart && st.enabledCalled) {
-                st.pendingStart = true;
-                pendingStarts_.push_back(c);
-            }
-        }
+        if (go->activeInHierarchy() && c->enabled()) Enable(c);
     }
 }
 
 void Engine::ObjectBecameInactive(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        auto& st = c->EngineState();
-        if (st.enabledCalled) {
-            st.enabledCalled = false;
-            UnregisterUpdate(c);
-            c->OnDisable();
-        }
+        Disable(c);
         StopCoroutinesOf(c);
     }
 }
@@ -263,34 +271,17 @@ void Engine::ComponentAttached(Component* c) {
     auto& st = c->EngineState();
     st.awoken = true;
     c->Awake();
-    if (go->activeInHierarchy() && c->enabled() && !st.enabledCalled && !st.destroyed) {
-        st.enabledCalled = true;
-        RegisterUpdate(c);
-        c->OnEnable();
-        if (!st.started && !st.pendingStart && st.enabledCalled) {
-            st.pendingStart = true;
-            pendingStarts_.push_back(c);
-        }
-    }
+    if (go->activeInHierarchy() && c->enabled()) Enable(c);
 }
 
 void Engine::ComponentEnabledChanged(Component* c) {
     GameObject* go = c->gameObject();
     auto& st = c->EngineState();
     if (!go->activeInHierarchy() || !st.awoken || st.destroyed) return;
-    if (c->enabled() && !st.enabledCalled) {
-        st.enabledCalled = true;
-        RegisterUpdate(c);
-        c->OnEnable();
-        if (!st.started && !st.pendingStart && st.enabledCalled) {
-            st.pendingStart = true;
-            pendingStarts_.push_back(c);
-        }
-    } else if (!c->enabled() && st.enabledCalled) {
-        st.enabledCalled = false;
-        UnregisterUpdate(c);
-        c->OnDisable();
-    }
+    if (c->enabled())
+        Enable(c);
+    else
+        Disable(c);
 }
 
 // ---- removal --------------------------------------------------------------
@@ -302,12 +293,7 @@ void Engine::QueueDestroy(Component* c) { destroyQueue_.push_back(c->Handle()); 
 void Engine::DisableAndDestroyCallbacks(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        auto& st = c->EngineState();
-        if (st.enabledCalled) {
-            st.enabledCalled = false;
-            UnregisterUpdate(c);
-            c->OnDisable();
-        }
+        Disable(c);
     }
     for (size_t i = 0; i < go->children_.size(); ++i) DisableAndDestroyCallbacks(go->children_[i].get());
 }
@@ -350,11 +336,7 @@ void Engine::ProcessDestroyQueue() {
                 DestroyNow(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 auto& st = c->EngineState();
-                if (st.enabledCalled) {
-                    st.enabledCalled = false;
-                    UnregisterUpdate(c);
-                    c->OnDisable();
-                }
+                Disable(c);
                 if (st.awoken) {
                     st.awoken = false;
                     c->OnDestroy();

@@ -112,6 +112,8 @@ private:
     void DestroyNow(GameObject* go);
     void DisableAndDestroyCallbacks(GameObject* go);
     void DestroyCallbacks(GameObject* go);
+    void Enable(Component* c);
+    void Disable(Component* c);
     void RegisterUpdate(Component* c);
     void UnregisterUpdate(Component* c);
     void AwakeAndEnable(GameObject* go, bool queueStarts);

@@ -40,7 +40,7 @@ void Garrage::Update() {
     if (prices.size() < size_t(keys::kCharacterCount)) prices.resize(size_t(keys::kCharacterCount), 0);
     prices[0] = 0;
     for (int c = 1; c < keys::kCharacterCount; ++c) prices[size_t(c)] = ShopPrice(keys::BmxPriceKey(c), warnedPrices_);
-    for (int i = 0; i < int(specs.size()); ++i) SetShown(specs[size_t(i)], i == count);
+    for (int i = 0; i < int(statPanels.size()); ++i) SetShown(statPanels[size_t(i)], i == count);
 
     if (count < 0) count = CharacterCount() - 1;
     if (count >= CharacterCount()) count = 0;

@@ -20,7 +20,7 @@ public:
     k9::Ref<k9::GameObject> GunsPanel;
     int count = 0;
     std::vector<k9::Ref<k9::GameObject>> characters;
-    std::vector<k9::Ref<k9::GameObject>> specs;
+    std::vector<k9::Ref<k9::GameObject>> statPanels;
     std::vector<int> prices = std::vector<int>(3, 0);
     int currCarPrice = 0;
     k9::Ref<k9::Text> price;

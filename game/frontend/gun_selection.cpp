@@ -83,7 +83,7 @@ void GunSelection::Update() {
     if (prices.size() < size_t(keys::kGunCount)) prices.resize(size_t(keys::kGunCount), 0);
     prices[0] = 0;
     for (int g = 1; g < keys::kGunCount; ++g) prices[size_t(g)] = ShopPrice(keys::GunPriceKey(g), warnedPrices_);
-    for (int i = 0; i < int(specs.size()); ++i) SetShown(specs[size_t(i)], i == count);
+    for (int i = 0; i < int(statPanels.size()); ++i) SetShown(statPanels[size_t(i)], i == count);
 
     if (count < 0) count = GunCount() - 1;
     if (count >= GunCount()) count = 0;

@@ -34,7 +34,7 @@ public:
     int prev = 0;
     std::vector<k9::Ref<k9::GameObject>> guns;
     std::vector<k9::Ref<k9::GameObject>> gunBtns;  // children 0..3 mark the selected one
-    std::vector<k9::Ref<k9::GameObject>> specs;
+    std::vector<k9::Ref<k9::GameObject>> statPanels;
     std::vector<int> prices = std::vector<int>(5, 0);
     int currGunPrice = 0;
     k9::Ref<k9::Text> price;

@@ -455,13 +455,13 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
     const float stats[keys::kCharacterCount][3] = {{0.55f, 0.7f, 0.6f}, {0.75f, 0.6f, 0.8f}, {0.95f, 0.85f, 0.95f}};
     for (int c = 0; c < keys::kCharacterCount; ++c) {
         const RiderLook& look = RiderLookOf(c);
-        GameObject* spec = StatsPanel(panel, fmt::format("Specs ({})", c), fmt::format("{} RIDER", look.name));
-        StatRow(spec, 0, "SPEED", stats[c][0]);
-        StatRow(spec, 1, "CONTROL", stats[c][1]);
-        StatRow(spec, 2, "DOG NOSE", stats[c][2]);
-        prefabs::Label(spec, "Dog", {0.5f, 0}, {400, 36}, {0, 26}, fmt::format("PARTNER: {}", look.dogName), 24, k9::TextAnchor::MiddleCenter);
-        spec->SetActive(false);
-        garage->specs.emplace_back(spec);
+        GameObject* sheet = StatsPanel(panel, fmt::format("Stats ({})", c), fmt::format("{} RIDER", look.name));
+        StatRow(sheet, 0, "SPEED", stats[c][0]);
+        StatRow(sheet, 1, "CONTROL", stats[c][1]);
+        StatRow(sheet, 2, "DOG NOSE", stats[c][2]);
+        prefabs::Label(sheet, "Dog", {0.5f, 0}, {400, 36}, {0, 26}, fmt::format("PARTNER: {}", look.dogName), 24, k9::TextAnchor::MiddleCenter);
+        sheet->SetActive(false);
+        garage->statPanels.emplace_back(sheet);
     }
 
     ShopControls controls = ShopBottom(panel, Bind(garage, &Garrage::Buy), Bind(garage, &Garrage::Next));
@@ -507,14 +507,14 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
 
     for (int g = 0; g < keys::kGunCount; ++g) {
         const k9::kits::WeaponStats s = k9::kits::ShopGunStats(g);
-        GameObject* spec = StatsPanel(panel, fmt::format("Specs ({})", g), GunDisplayName(g));
+        GameObject* sheet = StatsPanel(panel, fmt::format("Stats ({})", g), GunDisplayName(g));
         // Power is damage per second, so it grows with the price as the player expects.
-        StatRow(spec, 0, "POWER", std::min(1.0f, s.damage * float(s.pellets) * s.fireRate / 270.0f));
-        StatRow(spec, 1, "FIRE RATE", std::min(1.0f, s.fireRate / 12.0f));
-        StatRow(spec, 2, "MAGAZINE", std::min(1.0f, float(s.magazineSize) / 30.0f));
-        StatRow(spec, 3, "RANGE", std::min(1.0f, s.range / 90.0f));
-        spec->SetActive(false);
-        shop->specs.emplace_back(spec);
+        StatRow(sheet, 0, "POWER", std::min(1.0f, s.damage * float(s.pellets) * s.fireRate / 270.0f));
+        StatRow(sheet, 1, "FIRE RATE", std::min(1.0f, s.fireRate / 12.0f));
+        StatRow(sheet, 2, "MAGAZINE", std::min(1.0f, float(s.magazineSize) / 30.0f));
+        StatRow(sheet, 3, "RANGE", std::min(1.0f, s.range / 90.0f));
+        sheet->SetActive(false);
+        shop->statPanels.emplace_back(sheet);
     }
 
     prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {200, 40}, {-110, 118}, "SKINS", 30, k9::TextAnchor::MiddleCenter, true)->color = Palette2D::kGold;
