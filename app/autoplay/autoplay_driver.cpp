@@ -24,6 +24,8 @@ namespace {
 constexpr int kFrontEndStuckFrames = 60 * 60 * 10;
 // The result dialog settles (coins written, stars counted) before it is read.
 constexpr int kDialogSettleFrames = 30;
+// Frames an ended level gets to open its result dialog (stars and fades come first).
+constexpr int kDialogGiveUpFrames = 60 * 60;
 // Frames a stuck level gets to leave through its pause menu.
 constexpr int kLeaveGiveUpFrames = 600;
 
@@ -314,7 +316,18 @@ void AutoplayDriver::PlayLevel(game::UIScript& ui) {
 
 void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
     k9::GameObject* dialog = level_.success ? ui.dia_success.get() : ui.dia_failed.get();
-    if (!dialog || !dialog->activeInHierarchy()) return;
+    if (!dialog || !dialog->activeInHierarchy()) {
+        // Paused in the moment the level ended: the dialog waits on the clock, so resume first.
+        if (Active(ui.dia_pause)) {
+            if (clicker_.ready()) clicker_.Click(FindButton(ui.dia_pause.get(), "Btn_Resume"));
+        } else if (++level_.awaitFrames > kDialogGiveUpFrames) {
+            std::fprintf(stderr, "autoplay: level %d ended but its %s dialog never opened\n", game::General::CurrentLevel,
+                         level_.success ? "success" : "failure");
+            Report("stuck", level_.gameSeconds, level_.frames, 0);
+            return Finish();
+        }
+        return;
+    }
     if (++level_.dialogFrames < kDialogSettleFrames) return;
     if (!level_.reported) {
         level_.reported = true;

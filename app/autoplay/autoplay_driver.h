@@ -57,7 +57,8 @@ private:
         bool leaving = false;  // stuck: on the way out through the pause menu
         int leavingFrames = 0;
         bool replay = false;   // the next run is this level again: retry from the dialog
-        int dialogFrames = 0;
+        int dialogFrames = 0;  // with the result dialog open
+        int awaitFrames = 0;   // ended, waiting for the result dialog
         int chaosPauseFrames = 0;
     };
 

@@ -16,6 +16,7 @@ constexpr float kCrumbSpacing = 1.5f;    // metres between trail points
 constexpr float kCrumbReached = 3.0f;
 constexpr float kLookAhead = 45.0f;      // farthest trail point worth a sight check
 constexpr float kSightHalfWidth = 1.0f;  // the lane the bike needs, each side of its centre
+constexpr float kSightBehind = 1.2f;     // sight rays start this far behind the bike's middle
 constexpr float kWallClearance = 2.5f;   // the dog hugs corners; the bike keeps off them
 constexpr float kCheckpointNearDog = 8.0f;
 constexpr float kStuckAfter = 1.2f;      // seconds pedalling without moving
@@ -27,16 +28,19 @@ k9::Vec3 Flat(k9::Vec3 v) { return {v.x, 0, v.z}; }
 // middle and both edges of its lane are clear. (Rays, not a swept ball: a ball
 // touching a wall at the start would not see it.)
 bool ClearRun(const k9::Vec3& from, const k9::Vec3& to, const k9::GameObject* bike) {
-    k9::Vec3 a = Flat(from) + k9::Vec3(0, 0.7f, 0);
     k9::Vec3 d = Flat(to - from);
     float len = glm::length(d);
     if (len < 0.5f) return true;
     d /= len;
+    // The rays start behind the bike: a ray starting inside a car that the front
+    // wheel already touches would not see that car.
+    const k9::Vec3 a = Flat(from) + k9::Vec3(0, 0.7f, 0) - d * kSightBehind;
     const k9::Vec3 side(d.z, 0, -d.x);
     for (float offset : {0.0f, -kSightHalfWidth, kSightHalfWidth}) {
-        for (const k9::RaycastHit& h : k9::Physics::RaycastAll(a + side * offset, d, len, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
+        for (const k9::RaycastHit& h : k9::Physics::RaycastAll(a + side * offset, d, len + kSightBehind, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
             const k9::GameObject* g = h.gameObject;
             if (g && bike && (g == bike || g->IsChildOf(bike))) continue;
+            if (h.distance < kSightBehind * 0.8f) continue;  // behind the bike's middle
             return false;
         }
     }

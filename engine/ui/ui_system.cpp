@@ -103,6 +103,12 @@ bool UISystem::PressStartedOnUi(int pointerId) {
     return it != current_->pointers_.end() && it->second.pressed && it->second.pressOnUi;
 }
 
+bool UISystem::PressIsOnClickable(int pointerId) {
+    if (!current_) return false;
+    auto it = current_->pointers_.find(pointerId);
+    return it != current_->pointers_.end() && it->second.pressed && it->second.clickTarget;
+}
+
 void UISystem::EarlyUpdate() {
     Input::LatchFrame(Time::frameCount);
     targets_ = CollectTargets();

@@ -36,6 +36,9 @@ public:
     // Whether the pointer is pressed and its press began over the UI: look controls
     // ignore such drags so turning the camera never starts on a button.
     static bool PressStartedOnUi(int pointerId);
+    // Whether the pointer is pressed on something that takes clicks (a button):
+    // that press belongs to the button, not to whatever the game does with a tap.
+    static bool PressIsOnClickable(int pointerId);
     // The topmost element that takes pointers under a screen point, from the current
     // state of the scene; null over nothing.
     static GameObject* HitTest(Vec2 screenPosition);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace k9::kits {
 
@@ -92,7 +93,8 @@ ShooterCommands ReadShooterCommands() {
     if (Input::GetKey(Key::D)) c.move.x += 1;
     if (Input::GetKey(Key::A)) c.move.x -= 1;
     c.look += Input::mouseDelta() * kMouseLookDegreesPerPixel;
-    c.fire = Input::GetMouseButton(kMouseLeft);
+    // A click on the pause button or a dialog is not a shot.
+    c.fire = Input::GetMouseButton(kMouseLeft) && !UISystem::PressIsOnClickable(kMousePointerId);
     c.reload = Input::GetKeyDown(Key::R);
     float wheel = Input::mouseScrollDelta().y;
     c.nextWeapon = Input::GetKeyDown(Key::E) || wheel < 0;

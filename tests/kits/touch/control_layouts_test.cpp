@@ -98,6 +98,37 @@ TEST_F(LayoutFixture, HiddenLayoutReadsNothingAndKeyboardStillDrives) {
     EXPECT_TRUE(ShootingLayout::Enabled().empty());
 }
 
+TEST_F(LayoutFixture, AMouseClickOnAButtonIsNoShot) {
+    // A pause button in the top-left corner, as the HUD has one.
+    GameObject* pause = canvas->CreateChild("Pause");
+    auto* rt = pause->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+    rt->sizeDelta = {100, 100};
+    pause->AddComponent<Image>();
+    int clicks = 0;
+    pause->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    engine.Step(1 / 60.f);
+    const Vec2 onButton = rt->GetScreenRect().center();
+    ASSERT_EQ(UISystem::HitTest(onButton), pause);
+
+    InputFeed::SetMousePosition(onButton);
+    InputFeed::SetMouseButton(kMouseLeft, true);
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(ReadShooterCommands().fire);
+    InputFeed::SetMouseButton(kMouseLeft, false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(clicks, 1);
+
+    // Off the button the same press is a shot; it stays one when dragged over the button.
+    InputFeed::SetMousePosition(onButton + Vec2(300, -300));
+    InputFeed::SetMouseButton(kMouseLeft, true);
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(ReadShooterCommands().fire);
+    InputFeed::SetMousePosition(onButton);
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(ReadShooterCommands().fire);
+}
+
 TEST_F(LayoutFixture, StickAndLookPadFollowTheFinger) {
     Vec2 stick = Centre("controls_shooter/MoveStick");
     FingerDown(1, stick);
