@@ -46,19 +46,6 @@ std::function<void()> Action(UIScript* ui, void (UIScript::*method)()) {
     };
 }
 
-GameObject* Dialog(GameObject* canvas, const char* name, Vec2 size, const char* title, Color titleColor) {
-    GameObject* root = prefabs::Rect(canvas, name, kCentre, prefabs::kReference);
-    root->GetComponent<k9::RectTransform>()->SetStretch();
-    prefabs::Shade(root, "Shade");
-    prefabs::Panel(root, "Frame", kCentre, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
-    prefabs::Panel(root, "Panel", kCentre, size, {0, 0}, Palette2D::kPanel);
-    auto* heading = prefabs::Label(root, "Title", kCentre, {size.x - 60, 80}, {0, size.y * 0.5f - 64}, title, 52,
-                                   k9::TextAnchor::MiddleCenter, true);
-    heading->color = titleColor;
-    root->SetActive(false);
-    return root;
-}
-
 struct Looks {
     std::vector<k9::MaterialPtr> frameAccent, wheelRim;
     std::vector<k9::TexturePtr> body, arms, helmet;
@@ -197,19 +184,19 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
         return prefabs::TextButton(parent, name, kCentre, size, pos, caption, color, Action(&ui, action));
     };
 
-    GameObject* objective = Dialog(canvas, "Objective", {920, 540}, "OBJECTIVE", Palette2D::kGold);
+    GameObject* objective = prefabs::Dialog(canvas, "Objective", {920, 540}, "OBJECTIVE", Palette2D::kGold);
     k9::Text* objText = prefabs::Label(objective, "ObjectiveText", kCentre, {820, 300}, {0, 20}, "", 36, k9::TextAnchor::UpperLeft);
     ui.objText = objText->gameObject();
     ui.btn_okay = button(objective, "Btn_Ok", {280, 100}, {0, -196}, "OK", Palette2D::kGoButton, &UIScript::BtnOk)->gameObject();
     ui.objective = objective;
 
-    GameObject* pause = Dialog(canvas, "Dia_Pause", {620, 560}, "PAUSED", Palette2D::kText);
+    GameObject* pause = prefabs::Dialog(canvas, "Dia_Pause", {620, 560}, "PAUSED", Palette2D::kText);
     button(pause, "Btn_Resume", {440, 100}, {0, 80}, "RESUME", Palette2D::kGoButton, &UIScript::Btn_Resume);
     button(pause, "Btn_Restart", {440, 100}, {0, -40}, "RESTART", Palette2D::kButton, &UIScript::Btn_Restart);
     button(pause, "Btn_MainMenu", {440, 100}, {0, -160}, "MAIN MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
     ui.dia_pause = pause;
 
-    GameObject* success = Dialog(canvas, "Dia_Success", {980, 620}, "MISSION COMPLETE", Palette2D::kGold);
+    GameObject* success = prefabs::Dialog(canvas, "Dia_Success", {980, 620}, "MISSION COMPLETE", Palette2D::kGold);
     k9::TexturePtr gold = prefabs::StarTexture(Palette2D::kGold);
     k9::TexturePtr empty = prefabs::StarTexture({1, 1, 1, 0.18f});
     for (int i = 0; i < 3; ++i) {
@@ -238,7 +225,7 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     button(success, "Btn_Next", {210, 100}, {345, -230}, "NEXT", Palette2D::kGoButton, &UIScript::Btn_Next);
     ui.dia_success = success;
 
-    GameObject* failed = Dialog(canvas, "Dia_Failed", {980, 520}, "MISSION FAILED", {1, 0.36f, 0.3f, 1});
+    GameObject* failed = prefabs::Dialog(canvas, "Dia_Failed", {980, 520}, "MISSION FAILED", {1, 0.36f, 0.3f, 1});
     prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 40}, "The city still needs you, officer. Try the mission again.", 34);
     button(failed, "Btn_MainMenu", {210, 100}, {-345, -160}, "MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
     button(failed, "Btn_Levels", {210, 100}, {-115, -160}, "LEVELS", Palette2D::kButton, &UIScript::BtnLevels);

@@ -100,19 +100,6 @@ k9::Text* CoinCounter(GameObject* panel) {
     return label;
 }
 
-GameObject* Dialog(GameObject* parent, const char* name, Vec2 size, const char* title, Color titleColor) {
-    GameObject* root = prefabs::Rect(parent, name, kCentre, prefabs::kReference);
-    root->GetComponent<k9::RectTransform>()->SetStretch();
-    prefabs::Shade(root, "Shade");
-    prefabs::Panel(root, "Frame", kCentre, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
-    prefabs::Panel(root, "Panel", kCentre, size, {0, 0}, Palette2D::kPanel);
-    auto* heading = prefabs::Label(root, "Title", kCentre, {size.x - 60, 80}, {0, size.y * 0.5f - 60}, title, 50,
-                                   k9::TextAnchor::MiddleCenter, true);
-    heading->color = titleColor;
-    root->SetActive(false);
-    return root;
-}
-
 // A thin gold frame drawn over a button: four edge bars as children 0..3.
 void FrameMarks(GameObject* parent, Vec2 size, float thickness) {
     const Vec2 half = size * 0.5f;
@@ -171,7 +158,7 @@ ShopControls ShopBottom(GameObject* panel, std::function<void()> buy, std::funct
 }
 
 GameObject* CashDialog(GameObject* panel, std::function<void()> ok) {
-    GameObject* dialog = Dialog(panel, "CashDialog", {760, 420}, "NOT ENOUGH COINS", {1, 0.45f, 0.3f, 1});
+    GameObject* dialog = prefabs::Dialog(panel, "CashDialog", {760, 420}, "NOT ENOUGH COINS", {1, 0.45f, 0.3f, 1}, 50);
     prefabs::Label(dialog, "Message", kCentre, {660, 120}, {0, 20}, "Win missions or watch a video on the main menu to earn more coins.", 32);
     prefabs::TextButton(dialog, "Btn_Ok", kCentre, {280, 100}, {0, -130}, "OK", Palette2D::kGoButton, std::move(ok));
     return dialog;
@@ -374,7 +361,7 @@ Main_Menu* BuildMainMenu(GameObject* canvas) {
     }
     icon->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(promo, &IconPromotions::urls_btn_clicked));
 
-    GameObject* settings = Dialog(panel, "SettingsPanel", {760, 470}, "SETTINGS", Palette2D::kGold);
+    GameObject* settings = prefabs::Dialog(panel, "SettingsPanel", {760, 470}, "SETTINGS", Palette2D::kGold, 50);
     const struct {
         const char* caption;
         float y;
@@ -391,7 +378,7 @@ Main_Menu* BuildMainMenu(GameObject* canvas) {
     prefabs::TextButton(settings, "Btn_Back", kCentre, {280, 96}, {0, -160}, "BACK", Palette2D::kBackButton, Bind(menu, &Main_Menu::BackFromSettings));
     menu->settingsPanel = settings;
 
-    GameObject* quit = Dialog(panel, "QuitPanel", {680, 380}, "QUIT GAME?", Palette2D::kText);
+    GameObject* quit = prefabs::Dialog(panel, "QuitPanel", {680, 380}, "QUIT GAME?", Palette2D::kText, 50);
     prefabs::Label(quit, "Message", kCentre, {600, 80}, {0, 20}, "The city still needs its K9 unit. Leave the patrol?", 32);
     prefabs::TextButton(quit, "Btn_Yes", kCentre, {240, 96}, {-150, -110}, "YES", Palette2D::kBackButton, Bind(menu, &Main_Menu::Quit_Yes));
     prefabs::TextButton(quit, "Btn_No", kCentre, {240, 96}, {150, -110}, "NO", Palette2D::kGoButton, Bind(menu, &Main_Menu::Quit_No));

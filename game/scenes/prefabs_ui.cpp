@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -99,6 +100,20 @@ k9::TexturePtr StarTexture(k9::Color color) {
         }
     tex->Apply();
     return tex;
+}
+
+GameObject* Dialog(GameObject* parent, std::string name, Vec2 size, std::string title, k9::Color titleColor, int titleSize) {
+    constexpr Vec2 kMiddle{0.5f, 0.5f};
+    GameObject* root = Rect(parent, std::move(name), kMiddle, kReference);
+    root->GetComponent<k9::RectTransform>()->SetStretch();
+    Shade(root, "Shade");
+    Panel(root, "Frame", kMiddle, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
+    Panel(root, "Panel", kMiddle, size, {0, 0}, Palette2D::kPanel);
+    auto* heading = Label(root, "Title", kMiddle, {size.x - 60, 80}, {0, size.y * 0.5f - (titleSize + 12)}, std::move(title),
+                          titleSize, k9::TextAnchor::MiddleCenter, true);
+    heading->color = titleColor;
+    root->SetActive(false);
+    return root;
 }
 
 }  // namespace game::prefabs

@@ -46,6 +46,11 @@ k9::Text* Label(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::V
 k9::Button* TextButton(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position,
                        std::string caption, k9::Color color, std::function<void()> action);
 
+// A hidden modal dialog over the whole screen: a shade that takes the presses, a
+// gold-edged panel of `size` in the middle and its title along the top.
+k9::GameObject* Dialog(k9::GameObject* parent, std::string name, k9::Vec2 size, std::string title, k9::Color titleColor,
+                       int titleSize = 52);
+
 // A five-pointed star on a clear background, for the success dialog.
 k9::TexturePtr StarTexture(k9::Color color);
 
