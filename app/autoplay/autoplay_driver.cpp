@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/config/ad_assets.h"
+#include "game/ads/views/test_ad_overlay.h"
 #include "game/level/general.h"
 #include "game/level/saved_keys.h"
 #include "game/level/ui_script.h"
@@ -254,9 +255,14 @@ void AutoplayDriver::DescribeStuck(game::UIScript& ui) const {
         const k9::Vec3 p = g->transform.position();
         return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
     };
-    std::fprintf(stderr, "autoplay: level %d stuck: objective %s, bike %s, officer %s, dog %s, checkpoint %s, shots %d\n",
-                 game::General::CurrentLevel, Active(ui.objective) ? "open" : "closed", where(ui.bicycle).c_str(),
-                 where(ui.stickman).c_str(), at(dog).c_str(), at(checkpoint).c_str(), gunner_.shotsFired());
+    const auto* overlay = k9::GameObject::FindObjectOfType<Orvex::TestAdOverlay>();
+    const char* pause = !Active(ui.dia_pause) ? "closed" : FindButton(ui.dia_pause.get(), "Btn_Resume") ? "open" : "open without a live Resume";
+    std::fprintf(stderr,
+                 "autoplay: level %d stuck: objective %s, pause %s, full-screen ads %zu, bike %s, officer %s, dog %s, checkpoint %s, shots %d, "
+                 "clock x%.2f\n",
+                 game::General::CurrentLevel, Active(ui.objective) ? "open" : "closed", pause, overlay ? overlay->DrawnCount() : size_t(0),
+                 where(ui.bicycle).c_str(), where(ui.stickman).c_str(), at(dog).c_str(), at(checkpoint).c_str(), gunner_.shotsFired(),
+                 double(k9::Time::timeScale));
 }
 
 void AutoplayDriver::PlayLevel(game::UIScript& ui) {

@@ -67,6 +67,10 @@ k9::GameObject* FullScreen(k9::GameObject* parent, const std::string& key, const
     return go;
 }
 
+// Banners lie under every full-screen ad, as on a phone: one that arrives while a
+// video plays must not cover the video's close button.
+void UnderFullScreens(k9::GameObject* banner) { banner->SetSiblingIndex(0); }
+
 }  // namespace
 
 k9::GameObject* TestAdOverlay::Drawn(const std::string& key) const {
@@ -89,6 +93,7 @@ void TestAdOverlay::Refresh() {
                     k9::Vec2 size = ad.size.smart ? k9::Vec2{1280, 64} : k9::Vec2{480, 75};
                     d.root = Strip(root, key, AnchorOf(ad.position), size, "TEST AD  |  AdMob banner",
                                    [id] { sdk::admob::Sandbox::Get().Click(id); });
+                    UnderFullScreens(d.root.get());
                     break;
                 }
                 case sdk::admob::ScreenKind::Interstitial:
@@ -118,6 +123,7 @@ void TestAdOverlay::Refresh() {
             if (ad.kind == sdk::unityads::ScreenKind::Banner) {
                 d.root = Strip(root, key, AnchorOf(ad.position), {480, 75}, "TEST AD  |  Unity Ads banner",
                                [id] { sdk::unityads::Advertisement::Click(id); });
+                UnderFullScreens(d.root.get());
             } else {
                 k9::GameObject* go = FullScreen(root, key, fmt::format("Unity Ads video '{}'", ad.placementId), "Close",
                                                 [id] { sdk::unityads::Advertisement::Close(id); });

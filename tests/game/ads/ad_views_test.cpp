@@ -233,4 +233,29 @@ TEST_F(ViewsFixture, OverlayDrawsEachShownAdAsAMarkedTestAdWithItsClose) {
     EXPECT_FALSE(log.Contains("giving reward"));
 }
 
+TEST_F(ViewsFixture, ABannerThatArrivesDuringAFullScreenAdStaysUnderIt) {
+    auto* c = MakeInitialized();
+    auto* overlayObject = c->gameObject()->CreateChild("Test Ads");
+    overlayObject->AddComponent<k9::Canvas>()->sortingOrder = 1000;
+    auto* overlay = overlayObject->AddComponent<TestAdOverlay>();
+    sdk::admob::MobileAds::SetSandbox({.rewardedSeconds = 30});
+    c->LoadAds();
+    Pump();
+    c->ShowRewardedAd(0);
+    Pump();
+    c->ShowBanner(0);  // a banner request that lands while the video plays
+    Pump();
+    ASSERT_EQ(overlay->DrawnCount(), 2u);
+    k9::GameObject *video = nullptr, *banner = nullptr;
+    for (auto& a : sdk::admob::Sandbox::Get().Screen())
+        (a.kind == sdk::admob::ScreenKind::Rewarded ? video : banner) = overlay->Drawn("admob:" + std::to_string(a.id));
+    ASSERT_TRUE(video && banner);
+    // Nothing under a full-screen ad is reachable, the banner strip included; its own close button is.
+    for (k9::GameObject* target : {banner, video->FindChild("Close")}) {
+        const k9::Vec2 at = target->GetComponent<k9::RectTransform>()->GetScreenRect().center();
+        k9::GameObject* hit = k9::UISystem::HitTest(at);
+        EXPECT_TRUE(hit && hit->IsChildOf(video)) << target->name << ": a tap there reaches " << (hit ? hit->name : "nothing");
+    }
+}
+
 }  // namespace
