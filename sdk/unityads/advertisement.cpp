@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/core/assets.h"
-#include "sdk/unityads/event_thread.h"
+#include "sdk/common/event_thread.h"
 
 namespace sdk::unityads {
 
