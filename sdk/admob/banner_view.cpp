@@ -1,24 +1,12 @@
 #include "sdk/admob/banner_view.h"
 
-#include <mutex>
-
-#include "sdk/admob/sandbox.h"
+#include "sdk/admob/ad_core.h"
 
 namespace sdk::admob {
 
-struct BannerView::Core {
-    std::string adUnitId;
+struct BannerView::Core : AdCore<AdFailedToLoadEventArgs> {
     AdSize size;
     AdPosition position = AdPosition::Bottom;
-    mutable std::mutex mutex;
-    bool loaded = false;
-    bool destroyed = false;
-    uint64_t screenId = 0;
-    uint64_t loadGeneration = 0;
-    Event<> loadedEvent;
-    Event<AdFailedToLoadEventArgs> failedEvent;
-    Event<> openingEvent;
-    Event<> closedEvent;
     Event<> leavingEvent;
 };
 
@@ -36,26 +24,7 @@ BannerView::BannerView(std::shared_ptr<Core> core)
       OnAdLeavingApplication(core->leavingEvent),
       core_(std::move(core)) {}
 
-void BannerView::LoadAd(const AdRequest& request) {
-    uint64_t generation;
-    {
-        std::lock_guard lock(core_->mutex);
-        if (core_->destroyed) return;
-        generation = ++core_->loadGeneration;
-    }
-    auto outcome = Sandbox::Get().DecideLoad("banner", core_->adUnitId, request);
-    Sandbox::Get().Thread().Post(outcome.latency, [core = core_, generation, outcome] {
-        {
-            std::lock_guard lock(core->mutex);
-            if (core->destroyed || generation != core->loadGeneration) return;
-            if (outcome.filled) core->loaded = true;
-        }
-        if (outcome.filled)
-            core->loadedEvent.Raise();
-        else
-            core->failedEvent.Raise(AdFailedToLoadEventArgs{outcome.error});
-    });
-}
+void BannerView::LoadAd(const AdRequest& request) { core_->Load("banner", request); }
 
 void BannerView::Show() {
     auto& sandbox = Sandbox::Get();
@@ -98,20 +67,8 @@ void BannerView::Hide() {
     if (id) Sandbox::Get().SetVisible(id, false);
 }
 
-void BannerView::Destroy() {
-    uint64_t id;
-    {
-        std::lock_guard lock(core_->mutex);
-        core_->destroyed = true;
-        id = core_->screenId;
-        core_->screenId = 0;
-    }
-    if (id) Sandbox::Get().RemoveScreen(id);
-}
+void BannerView::Destroy() { core_->Destroy(); }
 
-bool BannerView::IsDestroyed() const {
-    std::lock_guard lock(core_->mutex);
-    return core_->destroyed;
-}
+bool BannerView::IsDestroyed() const { return core_->IsDestroyed(); }
 
 }  // namespace sdk::admob

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/assets.h"
-#include "engine/core/log.h"
+#include "sdk/common/network_sandbox.h"
 
 namespace sdk::admob {
 
@@ -21,18 +20,8 @@ const char* AdPositionName(AdPosition p) {
 }
 
 SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed) {
-    SandboxSettings s;
-    s.seed = seed;
-    if (!j.is_object()) return s;
-    s.fillRate = std::clamp(j.value("fillRate", 1.0), 0.0, 1.0);
-    if (auto it = j.find("latency"); it != j.end() && it->is_array() && it->size() == 2) {
-        s.minLatency = std::max(0.0, (*it)[0].get<double>());
-        s.maxLatency = std::max(s.minLatency, (*it)[1].get<double>());
-    }
-    if (auto it = j.find("fail"); it != j.end() && it->is_array())
-        for (auto& f : *it)
-            if (f.is_string()) s.fail.push_back(f.get<std::string>());
-    s.rewardedSeconds = std::max(0.0, j.value("rewardedSeconds", 5.0));
+    auto s = ReadNetworkSettings<SandboxSettings>(j, seed);
+    if (j.is_object()) s.rewardedSeconds = std::max(0.0, j.value("rewardedSeconds", 5.0));
     return s;
 }
 
@@ -58,8 +47,7 @@ SandboxSettings Sandbox::Settings() {
 void Sandbox::EnsureConfiguredLocked() {
     if (configured_) return;
     configured_ = true;
-    if (auto j = k9::Assets::LoadJson("Ads Sandbox"); j && j->is_object())
-        settings_ = SandboxSettings::FromJson(j->value("admob", nlohmann::json::object()), j->value("seed", 1u));
+    settings_ = NetworkSettingsFromAsset<SandboxSettings>("admob");
     rng_.seed(settings_.seed);
 }
 
@@ -68,14 +56,13 @@ Sandbox::LoadOutcome Sandbox::DecideLoad(const std::string& format, const std::s
     EnsureConfiguredLocked();
     requests_.push_back({format, adUnitId, request.Extras()});
     LoadOutcome out;
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    double roll = unit(rng_);
-    out.latency = settings_.minLatency + (settings_.maxLatency - settings_.minLatency) * unit(rng_);
+    LoadDraw draw = DrawLoad(settings_, rng_);
+    out.latency = draw.latency;
     if (adUnitId.empty()) {
         out.error = "Invalid request: the ad unit id is empty";
     } else if (std::find(settings_.fail.begin(), settings_.fail.end(), format) != settings_.fail.end()) {
         out.error = "Internal error (sandbox: " + format + " loads are set to fail)";
-    } else if (roll >= settings_.fillRate) {
+    } else if (!draw.fills) {
         out.error = "No fill";
     } else {
         out.filled = true;

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/admob/ad_types.h"
-#include "sdk/admob/event_thread.h"
+#include "sdk/common/event_thread.h"
 
 namespace sdk::admob {
 

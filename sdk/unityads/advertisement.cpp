@@ -4,8 +4,8 @@
 #include <chrono>
 #include <random>
 
-#include "engine/core/assets.h"
-#include "sdk/unityads/event_thread.h"
+#include "sdk/common/event_thread.h"
+#include "sdk/common/network_sandbox.h"
 
 namespace sdk::unityads {
 
@@ -63,18 +63,8 @@ BannerOptions::Callback BannerOptions::clickCallback() const {
 }
 
 SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed) {
-    SandboxSettings s;
-    s.seed = seed;
-    if (!j.is_object()) return s;
-    s.fillRate = std::clamp(j.value("fillRate", 1.0), 0.0, 1.0);
-    if (auto it = j.find("latency"); it != j.end() && it->is_array() && it->size() == 2) {
-        s.minLatency = std::max(0.0, (*it)[0].get<double>());
-        s.maxLatency = std::max(s.minLatency, (*it)[1].get<double>());
-    }
-    if (auto it = j.find("fail"); it != j.end() && it->is_array())
-        for (auto& f : *it)
-            if (f.is_string()) s.fail.push_back(f.get<std::string>());
-    s.videoSeconds = std::max(0.0, j.value("videoSeconds", 5.0));
+    auto s = ReadNetworkSettings<SandboxSettings>(j, seed);
+    if (j.is_object()) s.videoSeconds = std::max(0.0, j.value("videoSeconds", 5.0));
     return s;
 }
 
@@ -117,8 +107,7 @@ State& S() {
 void EnsureConfiguredLocked(State& s) {
     if (s.configured) return;
     s.configured = true;
-    if (auto j = k9::Assets::LoadJson("Ads Sandbox"); j && j->is_object())
-        s.settings = SandboxSettings::FromJson(j->value("unityads", nlohmann::json::object()), j->value("seed", 1u));
+    s.settings = NetworkSettingsFromAsset<SandboxSettings>("unityads");
     s.rng.seed(s.settings.seed);
 }
 
@@ -141,17 +130,16 @@ struct Outcome {
 Outcome DecideLocked(State& s, const std::string& placementId) {
     EnsureConfiguredLocked(s);
     s.loadLog.push_back(placementId);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
     Outcome o;
-    double roll = unit(s.rng);
-    o.latency = s.settings.minLatency + (s.settings.maxLatency - s.settings.minLatency) * unit(s.rng);
+    LoadDraw draw = DrawLoad(s.settings, s.rng);
+    o.latency = draw.latency;
     if (!s.initialized)
         o.error = "Unity Ads is not initialized";
     else if (placementId.empty())
         o.error = "Placement id is empty";
     else if (std::find(s.settings.fail.begin(), s.settings.fail.end(), placementId) != s.settings.fail.end())
         o.error = "Internal error (sandbox: placement '" + placementId + "' is set to fail)";
-    else if (roll >= s.settings.fillRate)
+    else if (!draw.fills)
         o.error = "No fill for placement '" + placementId + "'";
     else
         o.filled = true;

@@ -1,6 +1,6 @@
-#include "sdk/admob/event_thread.h"
+#include "sdk/common/event_thread.h"
 
-namespace sdk::admob {
+namespace sdk {
 
 void EventThread::Post(double delaySeconds, std::function<void()> job) {
     std::lock_guard lock(mutex_);
@@ -60,4 +60,4 @@ void EventThread::Run() {
     idleCv_.notify_all();
 }
 
-}  // namespace sdk::admob
+}  // namespace sdk

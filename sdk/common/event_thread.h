@@ -1,6 +1,7 @@
 #pragma once
-// The SDK's own thread: loads complete and events are raised here, after a
-// simulated network latency, as a real SDK raises them on its threads.
+// An SDK stand-in's own thread: loads complete and events are raised here,
+// after a simulated network latency, as a real SDK raises them on its threads.
+// Each stand-in (mobile ads, Unity Ads) runs one.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-namespace sdk::unityads {
+namespace sdk {
 
 class EventThread {
 public:
@@ -40,4 +41,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace sdk::unityads
+}  // namespace sdk
