@@ -16,6 +16,8 @@
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "kits/bmx/bike.h"
+#include "sdk/admob/mobile_ads.h"
+#include "sdk/unityads/advertisement.h"
 
 namespace app::autoplay {
 
@@ -44,6 +46,11 @@ void SeedAdSandbox(uint32_t seed) {
     auto sandbox = k9::Assets::LoadJsonFile("ads/sandbox.json");
     if (!sandbox) return;
     (*sandbox)["seed"] = seed;
+    // Networks that answer at once, waited for at the end of every frame (see
+    // PostLateUpdate): an answer then lands on a fixed frame, not whenever the
+    // machine's clock says, so a chaotic run with its pauses and ads repeats too.
+    for (const char* network : {"admob", "unityads"})
+        if (sandbox->contains(network)) (*sandbox)[network]["latency"] = {0.0, 0.0};
     k9::Assets::SetOverride(Orvex::kSandboxAssetName, sandbox->dump());
 }
 
@@ -119,6 +126,10 @@ void AutoplayDriver::NextRun() {
 
 void AutoplayDriver::PostLateUpdate() {
     if (done_) return;
+    if (seeded_) {
+        sdk::admob::MobileAds::WaitForEvents();
+        sdk::unityads::Advertisement::WaitForEvents();
+    }
     clicker_.Tick();
     k9::Scene* scene = engine_ ? engine_->activeScene() : nullptr;
     game::UIScript* ui = game::UIScript::instance.get();
