@@ -159,7 +159,9 @@ void BuildControls(k9::Scene& scene, UIScript& ui) {
 void BuildHud(k9::Scene& scene, UIScript& ui) {
     GameObject* hud = prefabs::CanvasRoot(scene, UIScript::kHudCanvasName, 2);
 
-    k9::Image* clock = prefabs::Panel(hud, "Time", {0.5f, 1}, {220, 72}, {0, -52}, Palette2D::kPanel);
+    // The level's banner ad is a smart banner along the top edge: the top row of the HUD sits below it.
+    constexpr float kBannerClearance = 64;
+    k9::Image* clock = prefabs::Panel(hud, "Time", {0.5f, 1}, {220, 72}, {0, -52 - kBannerClearance}, Palette2D::kPanel);
     ui.timeText = prefabs::Label(clock->gameObject(), "TimeText", kCentre, {220, 72}, {0, 0}, "00:00", 42,
                                  k9::TextAnchor::MiddleCenter, true);
 
@@ -169,12 +171,13 @@ void BuildHud(k9::Scene& scene, UIScript& ui) {
     ui.levelText = banner->gameObject();
 
     // Top left: the minimap takes the top right corner.
-    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {0, 1}, {104, 104}, {72, -72}, "II", Palette2D::kButton,
+    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {0, 1}, {104, 104}, {72, -72 - kBannerClearance}, "II", Palette2D::kButton,
                                        Action(&ui, &UIScript::Btn_Paused))->gameObject();
 
     // Follows the bike until the checkpoint hands it the on-foot player; set-up gives it the dog.
     k9::kits::Minimap* map = k9::kits::BuildMinimap(*hud, city::Streets(), ui.bicycle.get(), nullptr);
     ui.minimap = map->gameObject();
+    if (auto* rect = map->gameObject()->GetComponent<k9::RectTransform>()) rect->anchoredPosition.y -= kBannerClearance;
 }
 
 void BuildDialogs(k9::Scene& scene, UIScript& ui) {
