@@ -6,6 +6,7 @@
 // entry that moves inside its cells only has its box rewritten in a dense
 // array by id, and only one that crosses a cell line is refiled, so the grid
 // is exact after every Update.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,9 @@ namespace k9 {
 class SpatialGrid {
 public:
     static constexpr int kLevels = 12;
+    // An entry fits a grid when its widest side is at most this share of a
+    // cell, so it spans one or two cells a side.
+    static constexpr float kFitShare = 0.75f;
 
     // What the pair pass needs to know of an entry without asking its owner.
     struct Tag {
@@ -34,10 +38,15 @@ public:
 
     // Adds the entry or gives it a new box.
     void Update(uint32_t id, const Bounds& box, const Tag& tag);
+    // A new box for an entry in the grid whose tag stays as it is. One that
+    // crosses a cell line is refiled when the grid is next read (Settle).
+    void Move(uint32_t id, const Bounds& box);
+    // Refiles what Move left; every query, pair pass and Compact does it first.
+    void Settle();
     void Remove(uint32_t id);
-    bool Contains(uint32_t id) const { return id < places_.size() && places_[id].level >= 0; }
+    bool Contains(uint32_t id) const { return id < spans_.size() && spans_[id].level >= 0; }
     size_t size() const { return count_; }
-    // Drops the cells that stand empty once they outnumber the used ones.
+    // Drops the cells that stand empty once they are twice the used ones.
     void Compact();
 
     // visit(id) once for every entry whose box overlaps `box`.
@@ -55,6 +64,11 @@ public:
     // they do overlap. Pairs come in no particular order.
     template <class F>
     void ForEachPair(F&& visit);
+    // The same pairs, those their boxes settle handed over in bulk: each as
+    // a key appended to keys, the seeker's id << 32 | the other's (of two
+    // seekers the lower id first); visit hears only the rest.
+    template <class F>
+    void ForEachPair(std::vector<uint64_t>& keys, F&& visit);
 
 private:
     // An entry's box and bits as the pair pass reads them: 32 bytes, two to a cache line.
@@ -76,15 +90,18 @@ private:
     static constexpr uint32_t kObjectBits = ((1u << 13) - 1) << kObjectShift;
     static constexpr uint32_t kTagBits = ~kFirstAll;
 
-    struct Filing {
-        uint32_t cell, index;  // cells_[cell].members[index]
+    // A cell an entry is filed in, by index into cells_. Its place in the
+    // cell is found by looking: cells hold few, and the look stays in the
+    // cell rather than reaching into the entry moved to fill a gap.
+    using Filing = uint32_t;
+    // Where an entry is filed, read on every move.
+    struct Span {
+        int level = -1;  // -1: not in the grid
+        glm::ivec3 lo{0}, hi{0};  // the cells it is filed in
     };
     struct Place {
-        Bounds box;
         Tag tag;
-        int level = -1;  // -1: not in the grid
         uint32_t memberIndex = 0;
-        glm::ivec3 lo{0}, hi{0};  // the cells it is filed in
         // Below the top grid an entry spans at most two cells a side; only a
         // giant on the top grid needs more than the inline eight.
         uint32_t filingCount = 0;
@@ -96,11 +113,46 @@ private:
         uint64_t key = 0;
         std::vector<Member> members;
     };
+    // An entry as the sweep reads it, sorted by row, then low x.
+    // A member's place in its grid's sweep order: by row (the cell of its
+    // low corner in y and z), then by low x.
+    struct RowKey {
+        uint64_t row;  // cell y << 32 | cell z, both biased
+        float minX;
+        uint32_t id;
+    };
+    static constexpr uint64_t kRowY = 1ull << 32;
+    static bool Before(const RowKey& a, const RowKey& b) { return a.row != b.row ? a.row < b.row : a.minX < b.minX; }
+    struct Run {
+        uint64_t row;
+        uint32_t begin, end;  // indexes into sweep_
+    };
+    // One grid's boxes in sweep order, one array a field; four spare slots
+    // at the end let four lanes be loaded anywhere.
+    struct Sweep {
+        std::vector<float> minX, maxX, minY, maxY, minZ, maxZ;
+        std::vector<uint32_t> bits, id;
+        void Resize(size_t n);
+    };
+    // Each box of run against those after it in the run and those of next
+    // (the row above, or null); hits go to hits_ from count on.
+    size_t SweepRun(const Run& run, const Run* next, size_t count);
+    // Each box of run against those of other, a row further up.
+    size_t SweepAcross(const Run& run, const Run& other, size_t count);
+    // A pair as it is handed on: entry ids, the lower by low x first.
+    struct RowPair {
+        uint32_t a, b, flags;  // kPair*
+    };
+    static constexpr uint32_t kPairASeeks = 1, kPairBSeeks = 2, kPairSettled = 4, kPairAsk = 8;
     struct Level {
         float cellSize = 1, inv = 1;
         std::vector<uint32_t> members;
+        size_t seekers = 0;  // members that seek pairs
         Bounds bounds;
         bool boundsStale = false;
+        std::vector<RowKey> keys;  // the sweep order of the last pass
+        bool keysStale = true;     // a member joined or left since
+        float rowSize = 0, rowInv = 0;  // height and depth of a sweep row
     };
 
     static uint32_t BitsOf(const Tag& tag);
@@ -124,6 +176,9 @@ private:
     int FindCell(uint64_t key) const;
     uint32_t AddCell(uint64_t key);
     void Grow();
+    // Whether box lies in the cells of the span, on the span's grid.
+    bool InSameCells(const Span& s, const Bounds& box) const;
+    void Refile(uint32_t id, const Bounds& box, const Tag& tag);
     void File(uint32_t id);
     void Unfile(uint32_t id);
     void Join(uint32_t id, int level);
@@ -138,8 +193,19 @@ private:
     bool UsesCells(const Level& level, const glm::ivec3& lo, const glm::ivec3& hi) const;
     template <class F>
     void QueryLevel(int l, const Bounds& box, F&& visit);
+    // The grid's members in sweep order, boxes as they are now.
+    void SortRows(int l);
+    // Puts keys back in order when few are out of place; false when it gives up.
+    bool Reorder(std::vector<RowKey>& keys);
+    // Fills rowPairs_ with the pairs of grid l that may pair, by sweep and
+    // prune; with keys, those settled go there instead (see ForEachPair).
+    void SweepRows(int l, std::vector<uint64_t>* settledKeys);
     template <class F>
-    void CellPairs(const Cell& cell, F& visit);
+    void RowPairs(int l, std::vector<uint64_t>* keys, F& visit);
+    template <class F>
+    void Pairs(std::vector<uint64_t>* keys, F& visit);
+    template <class F>
+    void SeekerPairs(int l, F& visit);
     bool Touches(uint32_t id, const Bounds& box) const {
         const Entry& e = hot_[id];
         return e.min.x <= box.max.x && e.max.x >= box.min.x && e.min.y <= box.max.y && e.max.y >= box.min.y &&
@@ -147,10 +213,20 @@ private:
     }
 
     std::array<Level, kLevels> levels_ = MakeLevels();
+    Bounds BoxOf(uint32_t id) const { return {hot_[id].min, hot_[id].max}; }
+
     std::vector<Place> places_;
-    std::vector<Entry> hot_;  // by id; kFirst* left clear
-    std::vector<Entry> gather_;
+    std::vector<Span> spans_;
+    std::vector<Entry> hot_;  // by id, the box of record; kFirst* left clear
+    // Scratch of the sweep.
+    std::vector<Run> runs_;
+    Sweep sweep_;
+    std::vector<uint64_t> hits_;  // sweep_ indexes a << 32 | b of boxes that meet, one seeking
+    std::vector<RowPair> rowPairs_;
+    size_t rowPairCount_ = 0;
+    float sweepReach_ = 0;  // how far below a box's low x a partner in another row may start
     std::vector<uint32_t> stamps_;
+    std::vector<uint32_t> moved_;  // boxes moved across a cell line, not yet refiled
     uint32_t stamp_ = 0;
     size_t count_ = 0;
 
@@ -159,12 +235,15 @@ private:
     std::vector<uint32_t> slotCells_;
     std::vector<Cell> cells_;
     size_t filed_ = 0;  // entries over all cells
+    size_t usedCells_ = 0;  // cells with an entry
     uint64_t mask_ = 0;
     int shift_ = 64;
 };
 
 // A small level is cheaper to scan than to walk cell by cell.
 inline constexpr size_t kGridScanBelow = 24;
+// A grid is swept for pairs unless fewer than one member in this many seeks them.
+inline constexpr size_t kSweepShare = 16;
 
 inline bool SpatialGrid::MayPair(const Tag& a, const Bounds& ba, const Tag& b, const Bounds& bb, bool& settled) {
     settled = false;
@@ -191,7 +270,7 @@ void SpatialGrid::QueryLevel(int l, const Bounds& box, F&& visit) {
     if (!UsesCells(level, lo, hi)) {
         for (size_t i = 0; i < level.members.size(); ++i) {
             uint32_t id = level.members[i];
-            if (places_[id].box.Intersects(box)) visit(id);
+            if (Touches(id, box)) visit(id);
         }
         return;
     }
@@ -209,6 +288,7 @@ void SpatialGrid::QueryLevel(int l, const Bounds& box, F&& visit) {
 template <class F>
 void SpatialGrid::Query(const Bounds& box, F&& visit) {
     if (count_ == 0) return;
+    if (!moved_.empty()) Settle();
     for (int l = 0; l < kLevels; ++l)
         if (!levels_[size_t(l)].members.empty()) QueryLevel(l, box, visit);
 }
@@ -216,6 +296,7 @@ void SpatialGrid::Query(const Bounds& box, F&& visit) {
 template <class F>
 void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float& maxT, F&& visit) {
     if (count_ == 0) return;
+    if (!moved_.empty()) Settle();
     NextStamp();
     auto tryBox = [&](uint32_t id, const Bounds& box) {
         float t0, t1;
@@ -226,7 +307,7 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
         Level& level = levels_[size_t(l)];
         if (level.members.empty()) continue;
         if (level.members.size() < kGridScanBelow) {
-            for (uint32_t id : level.members) tryBox(id, places_[id].box);
+            for (uint32_t id : level.members) tryBox(id, BoxOf(id));
             continue;
         }
         float tStart, tEnd;
@@ -282,67 +363,63 @@ void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float&
     }
 }
 
-// Every pair of the cell that touches, seeks and has this cell as the first
-// both share. The cell's boxes are gathered in order of their low x, so each
-// box meets only those that start before it ends; the remaining tests are
-// folded into one branch, as in a busy cell each is a coin toss.
+// The pairs of grid l, by sweep and prune (see SweepRows).
 template <class F>
-void SpatialGrid::CellPairs(const Cell& cell, F& visit) {
-    const size_t n = cell.members.size();
-    gather_.resize(n);
-    Entry* e = gather_.data();
-    for (size_t k = 0; k < n; ++k) {
-        const Member& m = cell.members[k];
-        Entry x = hot_[m.id];
-        x.bits |= m.first;
-        size_t p = k;
-        for (; p > 0 && e[p - 1].min.x > x.min.x; --p) e[p] = e[p - 1];
-        e[p] = x;
+void SpatialGrid::RowPairs(int l, std::vector<uint64_t>* keys, F& visit) {
+    SweepRows(l, keys);
+    for (size_t k = 0; k < rowPairCount_; ++k) {
+        const RowPair& p = rowPairs_[k];
+        bool settled = (p.flags & kPairSettled) != 0;
+        // Maybe one object or one body: ask the owners.
+        if ((p.flags & kPairAsk) && !MayPair(places_[p.a].tag, BoxOf(p.a), places_[p.b].tag, BoxOf(p.b), settled)) continue;
+        visit(p.a, (p.flags & kPairASeeks) != 0, p.b, (p.flags & kPairBSeeks) != 0, settled);
     }
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const Entry a = e[i];
-        for (size_t j = i + 1; j < n && e[j].min.x <= a.max.x; ++j) {
-            const Entry& b = e[j];
-            const uint32_t both = a.bits | b.bits;
-            bool take = ((both & kFirstAll) == kFirstAll) & ((both & kSeeks) != 0) & (a.min.z <= b.max.z) &
-                        (a.max.z >= b.min.z) & (a.min.y <= b.max.y) & (a.max.y >= b.min.y);
-            if (!take) continue;
-            const uint32_t diff = a.bits ^ b.bits;
-            if ((diff & kObjectBits) == 0 || ((diff >> kBodyShift) == 0 && (a.bits >> kBodyShift) != 0)) {
-                // Maybe one object or one body: ask the owners.
-                const Place& pa = places_[a.id];
-                const Place& pb = places_[b.id];
-                bool settled;
-                if (!MayPair(pa.tag, pa.box, pb.tag, pb.box, settled)) continue;
-                visit(a.id, (a.bits & kSeeks) != 0, b.id, (b.bits & kSeeks) != 0, settled);
-                continue;
-            }
-            bool settled = false;
-            if (a.bits & b.bits & kRound) {
-                Vec3 d = (a.min + a.max - b.min - b.max) * 0.5f;
-                float r = (a.max.x - a.min.x + b.max.x - b.min.x) * 0.5f;
-                if (!(glm::dot(d, d) < r * r)) continue;
-                settled = true;
-            }
-            visit(a.id, (a.bits & kSeeks) != 0, b.id, (b.bits & kSeeks) != 0, settled);
-        }
+}
+
+// Pairs of a grid with few seekers: each seeker asks the cells around it.
+template <class F>
+void SpatialGrid::SeekerPairs(int l, F& visit) {
+    for (uint32_t s : levels_[size_t(l)].members) {
+        const Place& ps = places_[s];
+        if (!ps.tag.seeks) continue;
+        const Bounds sb = BoxOf(s);
+        QueryLevel(l, sb, [&](uint32_t o) {
+            if (o == s) return;
+            const Place& po = places_[o];
+            // Two seekers are taken once, from the lower id.
+            if (po.tag.seeks && o < s) return;
+            bool settled;
+            const Bounds ob = BoxOf(o);
+            // Ordered as the sweep orders them, so a boundary case settles alike.
+            const bool sFirst = sb.min.x < ob.min.x || (sb.min.x == ob.min.x && s < o);
+            if (sFirst ? !MayPair(ps.tag, sb, po.tag, ob, settled) : !MayPair(po.tag, ob, ps.tag, sb, settled)) return;
+            visit(s, true, o, po.tag.seeks, settled);
+        });
     }
 }
 
 template <class F>
 void SpatialGrid::ForEachPair(F&& visit) {
-    // Pairs inside one grid. The boxes of the next busy cell are fetched
-    // while this one is tested: ids lie all over the dense array.
-    size_t next = 0;
-    auto busy = [&](size_t from) {
-        while (from < cells_.size() && cells_[from].members.size() < 2) ++from;
-        return from;
-    };
-    for (size_t c = busy(0); c < cells_.size(); c = next) {
-        next = busy(c + 1);
-        if (next < cells_.size())
-            for (const Member& m : cells_[next].members) __builtin_prefetch(&hot_[m.id]);
-        CellPairs(cells_[c], visit);
+    Pairs(nullptr, visit);
+}
+
+template <class F>
+void SpatialGrid::ForEachPair(std::vector<uint64_t>& keys, F&& visit) {
+    Pairs(&keys, visit);
+}
+
+template <class F>
+void SpatialGrid::Pairs(std::vector<uint64_t>* keys, F& visit) {
+    if (!moved_.empty()) Settle();
+    // Pairs inside one grid: swept row by row, or asked by each seeker where
+    // seekers are few; a grid with none is passed over.
+    for (int l = 0; l < kLevels; ++l) {
+        const Level& level = levels_[size_t(l)];
+        if (level.members.size() < 2 || level.seekers == 0) continue;
+        if (level.seekers * kSweepShare < level.members.size())
+            SeekerPairs(l, visit);
+        else
+            RowPairs(l, keys, visit);
     }
     // Pairs across grids, asked by the seeker; two seekers by the finer one.
     int used = 0;
@@ -352,12 +429,13 @@ void SpatialGrid::ForEachPair(F&& visit) {
         for (uint32_t s : levels_[size_t(l)].members) {
             const Place& ps = places_[s];
             if (!ps.tag.seeks) continue;
+            const Bounds sb = BoxOf(s);
             for (int other = 0; other < kLevels; ++other) {
                 if (other == l || levels_[size_t(other)].members.empty()) continue;
-                QueryLevel(other, ps.box, [&](uint32_t o) {
+                QueryLevel(other, sb, [&](uint32_t o) {
                     const Place& po = places_[o];
                     bool settled;
-                    if ((po.tag.seeks && other < l) || !MayPair(ps.tag, ps.box, po.tag, po.box, settled)) return;
+                    if ((po.tag.seeks && other < l) || !MayPair(ps.tag, sb, po.tag, BoxOf(o), settled)) return;
                     visit(s, true, o, po.tag.seeks, settled);
                 });
             }
