@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -70,6 +71,8 @@ void PhysicsWorld::Register(Collider* c) {
     r.body = body && body->registered_ ? body : nullptr;
     r.live = true;
     r.trigger = c->isTrigger;
+    r.form = typeid(*c) == typeid(SphereCollider) ? kPlainSphere : typeid(*c) == typeid(BoxCollider) ? kPlainBox : kGeneral;
+    r.filed = {};
     r.owned.clear();
     r.owners.clear();
     c->slot_ = int(slot);
@@ -130,8 +133,35 @@ SpatialGrid::Tag PhysicsWorld::TagOf(const Record& r) {
 
 void PhysicsWorld::Refresh(uint32_t slot) {
     Record& r = records_[slot];
-    r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
-    grid_.Update(slot, r.shape.bounds(), TagOf(r));
+    Bounds box;
+    if (r.form == kPlainSphere && !r.object->parent()) {
+        // As SphereCollider::ShapeAt at the local pose, which is the world pose here.
+        const Transform& t = *r.transform;
+        const auto& c = *static_cast<const SphereCollider*>(r.collider);
+        const Vec3 s = glm::abs(t.localScale);
+        const float radius = c.radius * std::max(s.x, std::max(s.y, s.z));
+        const Vec3 center = t.localPosition + t.localRotation * (t.localScale * c.center);
+        r.shape.kind = WorldShape::Kind::Sphere;
+        r.shape.center = r.shape.p0 = r.shape.p1 = center;
+        r.shape.radius = radius;
+        box = {center - Vec3(radius), center + Vec3(radius)};
+    } else if (r.form == kPlainBox && !r.object->parent()) {
+        const Transform& t = *r.transform;
+        const auto& c = *static_cast<const BoxCollider*>(r.collider);
+        r.shape = WorldShape::Box(t.localPosition + t.localRotation * (t.localScale * c.center), glm::mat3_cast(t.localRotation),
+                                  glm::abs(t.localScale * c.size) * 0.5f);
+        box = r.shape.bounds();
+    } else {
+        r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
+        box = r.shape.bounds();
+    }
+    const SpatialGrid::Tag tag = TagOf(r);
+    if (tag == r.filed && grid_.Contains(slot)) {
+        grid_.Move(slot, box);
+    } else {
+        grid_.Update(slot, box, tag);
+        r.filed = tag;
+    }
 }
 
 void PhysicsWorld::SyncFresh() {
@@ -146,12 +176,17 @@ void PhysicsWorld::SyncTransforms() {
     // Every collider is read again: a transform does not tell when it moves.
     // Colliders and transforms lie all over the heap, so they are fetched a
     // few slots ahead and their misses overlap.
-    constexpr uint32_t kAhead = 8;
+    constexpr uint32_t kAhead = 16;
     const uint32_t count = uint32_t(records_.size());
     for (uint32_t slot = 0; slot < count; ++slot) {
         if (slot + kAhead < count && records_[slot + kAhead].live) {
-            __builtin_prefetch(records_[slot + kAhead].collider);
-            __builtin_prefetch(records_[slot + kAhead].transform);
+            // The collider's fields sit past its header, the parent link past the transform.
+            const char* c = reinterpret_cast<const char*>(records_[slot + kAhead].collider);
+            const char* t = reinterpret_cast<const char*>(records_[slot + kAhead].transform);
+            __builtin_prefetch(c);
+            __builtin_prefetch(c + 64);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 56);
         }
         Record& r = records_[slot];
         if (!r.live) continue;
@@ -239,7 +274,10 @@ void PhysicsWorld::StepBodies(float dt) {
             }
         }
         b->velocity = v;
-        for (uint32_t s : b->slots_) grid_.Update(s, records_[s].shape.bounds(), TagOf(records_[s]));
+        for (uint32_t s : b->slots_) {
+            records_[s].filed = TagOf(records_[s]);
+            grid_.Update(s, records_[s].shape.bounds(), records_[s].filed);
+        }
     }
 }
 

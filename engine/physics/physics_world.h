@@ -61,6 +61,8 @@ private:
         uint32_t generation = 0;
         bool live = false;
         bool trigger = false;
+        uint8_t form = 0;  // Form: how its shape is read
+        SpatialGrid::Tag filed;  // the tag the grid holds for it
         WorldShape shape;
         std::vector<uint32_t> owned;   // others of the pairs this trigger reports, in slot order
         std::vector<uint32_t> owners;  // triggers that hold a pair with this one
@@ -72,6 +74,10 @@ private:
         Collider* other;
         std::shared_ptr<ObjectHandle> ownerHandle, otherHandle;
     };
+
+    // A plain sphere or box collider on an object without a parent is read
+    // straight from its transform: no virtual call, no walk up the parents.
+    enum Form : uint8_t { kGeneral, kPlainSphere, kPlainBox };
 
     PhysicsWorld() = default;
     static SpatialGrid::Tag TagOf(const Record& r);
