@@ -289,32 +289,79 @@ void PhysicsWorld::FindPairs() {
     found_.clear();
     entered_.clear();
     left_.clear();
-    grid_.ForEachPair([&](uint32_t a, bool aTrigger, uint32_t b, bool bTrigger, bool settled) {
+    // Pairs their boxes settle come as keys; the rest are looked at closer.
+    grid_.ForEachPair(found_, [&](uint32_t a, bool aTrigger, uint32_t b, bool bTrigger, bool settled) {
         uint32_t owner = aTrigger && bTrigger ? std::min(a, b) : (aTrigger ? a : b);
         uint32_t other = owner == a ? b : a;
         if (settled || Overlaps(records_[owner].shape, records_[other].shape)) found_.push_back(PairTable::KeyOf(owner, other));
     });
-    // Looked up in a second pass so the table's misses can be fetched ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < found_.size(); ++i) {
-        if (i + kAhead < found_.size()) pairs_.Prefetch(found_[i + kAhead]);
-        if (PairTable::Pair* p = pairs_.Find(found_[i]))
-            p->seen = pass;
-        else
-            entered_.push_back(found_[i]);
+    // In key order, the found pairs are set against those that stood at the last step.
+    SortKeys(found_);
+    if (standingStale_) {
+        standing_.clear();
+        pairs_.ForEach([&](const PairTable::Pair& p) { standing_.push_back(p.key); });
+        std::sort(standing_.begin(), standing_.end());
+        standingStale_ = false;
     }
-    pairs_.ForEach([&](const PairTable::Pair& p) {
-        if (p.seen != pass) left_.push_back(p.key);
-    });
+    {
+        size_t i = 0, j = 0;
+        const size_t ni = standing_.size(), nj = found_.size();
+        while (i < ni && j < nj) {
+            const uint64_t was = standing_[i], is = found_[j];
+            if (was == is) {
+                ++i;
+                ++j;
+            } else if (was < is) {
+                left_.push_back(was);
+                ++i;
+            } else {
+                entered_.push_back(is);
+                ++j;
+            }
+        }
+        left_.insert(left_.end(), standing_.begin() + ptrdiff_t(i), standing_.end());
+        entered_.insert(entered_.end(), found_.begin() + ptrdiff_t(j), found_.end());
+        standing_.swap(found_);
+    }
     if (entered_.empty() && left_.empty()) return;
-    std::sort(entered_.begin(), entered_.end());
-    std::sort(left_.begin(), left_.end());
 
-    size_t i = 0, j = 0;
-    while (i < left_.size() || j < entered_.size()) {
-        bool leave = j == entered_.size() || (i < left_.size() && left_[i] < entered_[j]);
-        uint64_t key = leave ? left_[i++] : entered_[j++];
-        uint32_t owner = uint32_t(key >> 32), other = uint32_t(key);
+    // Leaves and enters in one list in key order, the top bit marking a leave.
+    constexpr uint64_t kLeave = 1ull << 63;
+    changes_.clear();
+    {
+        size_t i = 0, j = 0;
+        while (i < left_.size() || j < entered_.size()) {
+            const bool leave = j == entered_.size() || (i < left_.size() && left_[i] < entered_[j]);
+            changes_.push_back(leave ? left_[i++] | kLeave : entered_[j++]);
+        }
+    }
+    // The records, their lists, the pair slots and the colliders' handles lie
+    // all over: each is fetched a few changes before it is used.
+    const size_t n = changes_.size();
+    auto slots = [&](size_t k) { return std::pair{uint32_t((changes_[k] & ~kLeave) >> 32), uint32_t(changes_[k])}; };
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) {
+            const auto [o, t] = slots(k + 8);
+            __builtin_prefetch(&records_[o]);
+            __builtin_prefetch(&records_[o].owned);
+            __builtin_prefetch(&records_[t]);
+            __builtin_prefetch(&records_[t].owners);
+            pairs_.Prefetch(changes_[k + 8] & ~kLeave);
+        }
+        if (k + 4 < n) {
+            const auto [o, t] = slots(k + 4);
+            __builtin_prefetch(records_[o].owned.data());
+            __builtin_prefetch(records_[t].owners.data());
+            __builtin_prefetch(records_[o].collider);
+            __builtin_prefetch(records_[t].collider);
+        }
+        if (k + 2 < n) {
+            const auto [o, t] = slots(k + 2);
+            __builtin_prefetch(records_[o].collider->Handle().get());
+            __builtin_prefetch(records_[t].collider->Handle().get());
+        }
+        const bool leave = (changes_[k] & kLeave) != 0;
+        const auto [owner, other] = slots(k);
         Record& r = records_[owner];
         if (leave) {
             RemoveOne(records_[other].owners, owner);
@@ -330,7 +377,29 @@ void PhysicsWorld::FindPairs() {
     }
 }
 
+// Least significant half first, each by counting: no branch on the keys.
+// Both halves are counted in one read.
+void PhysicsWorld::SortKeys(std::vector<uint64_t>& keys) {
+    const size_t n = keys.size(), slots = records_.size();
+    if (n < 2) return;
+    counts_.assign(2 * (slots + 1), 0);
+    uint32_t* low = counts_.data();
+    uint32_t* high = low + slots + 1;
+    for (uint64_t k : keys) {
+        ++low[uint32_t(k) + 1];
+        ++high[uint32_t(k >> 32) + 1];
+    }
+    for (size_t s = 1; s <= slots; ++s) {
+        low[s] += low[s - 1];
+        high[s] += high[s - 1];
+    }
+    scratch64_.resize(n);
+    for (uint64_t k : keys) scratch64_[low[uint32_t(k)]++] = k;
+    for (uint64_t k : scratch64_) keys[high[uint32_t(k >> 32)]++] = k;
+}
+
 void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
+    standingStale_ = true;
     Record& r = records_[slot];
     for (uint32_t other : r.owned) {
         RemoveOne(records_[other].owners, slot);
@@ -369,7 +438,37 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
         if (!r.live || r.generation != e.ownerGen) return nullptr;
         return pairs_.Find(e.ownerSlot, e.otherSlot);
     };
+    // The colliders, their objects and components lie all over: fetched a few
+    // events ahead, reading only through handles that say they still stand.
+    auto objectOf = [](const Collider* c, const std::shared_ptr<ObjectHandle>& h) -> const GameObject* {
+        return h->ptr ? c->gameObject() : nullptr;
+    };
     for (size_t i = 0; i < events.size(); ++i) {
+        if (i + 4 < events.size()) {
+            const Event& f = events[i + 4];
+            __builtin_prefetch(f.owner);
+            __builtin_prefetch(f.other);
+            __builtin_prefetch(f.ownerHandle.get());
+            __builtin_prefetch(f.otherHandle.get());
+        }
+        if (i + 2 < events.size()) {
+            const Event& f = events[i + 2];
+            for (const GameObject* g : {objectOf(f.owner, f.ownerHandle), objectOf(f.other, f.otherHandle)})
+                if (g) {
+                    __builtin_prefetch(&g->transform);
+                    __builtin_prefetch(&g->components());
+                }
+            if (f.enter && f.ownerSlot < records_.size()) {
+                __builtin_prefetch(&records_[f.ownerSlot]);
+                pairs_.Prefetch(PairTable::KeyOf(f.ownerSlot, f.otherSlot));
+            }
+        }
+        if (i + 1 < events.size()) {
+            const Event& f = events[i + 1];
+            for (const GameObject* g : {objectOf(f.owner, f.ownerHandle), objectOf(f.other, f.otherHandle)})
+                if (g)
+                    for (const auto& c : g->components()) __builtin_prefetch(c.get());
+        }
         Event e = std::move(events[i]);
         if (e.enter) {
             PairTable::Pair* p = pendingPair(e);

@@ -86,6 +86,8 @@ private:
     void ResolveBodies();
     void StepBodies(float dt);
     void FindPairs();
+    // Pair keys in order, by owner then other.
+    void SortKeys(std::vector<uint64_t>& keys);
     void DetachPairs(uint32_t slot, std::vector<Event>& exits);
     void Dispatch(std::vector<Event>& events);
     void Deliver(Collider* self, Collider* other, bool enter, const std::shared_ptr<ObjectHandle>& selfHandle,
@@ -105,6 +107,11 @@ private:
     PairTable pairs_;
     uint32_t pass_ = 0;                  // FindPairs calls so far
     std::vector<uint64_t> found_, entered_, left_;  // pair keys of this step
+    std::vector<uint64_t> changes_;   // leaves and enters of this step, in key order
+    std::vector<uint64_t> standing_;  // keys of the pairs the last step found, in order
+    bool standingStale_ = true;       // pairs ended since: read them from pairs_
+    std::vector<uint32_t> counts_;
+    std::vector<uint64_t> scratch64_;
     Scene* unloading_ = nullptr;
 };
 
