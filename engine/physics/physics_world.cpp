@@ -176,17 +176,20 @@ void PhysicsWorld::SyncTransforms() {
     // Every collider is read again: a transform does not tell when it moves.
     // Colliders and transforms lie all over the heap, so they are fetched a
     // few slots ahead and their misses overlap.
-    constexpr uint32_t kAhead = 16;
+    constexpr uint32_t kAhead = 8;
     const uint32_t count = uint32_t(records_.size());
     for (uint32_t slot = 0; slot < count; ++slot) {
         if (slot + kAhead < count && records_[slot + kAhead].live) {
-            // The collider's fields sit past its header, the parent link past the transform.
-            const char* c = reinterpret_cast<const char*>(records_[slot + kAhead].collider);
-            const char* t = reinterpret_cast<const char*>(records_[slot + kAhead].transform);
-            __builtin_prefetch(c);
-            __builtin_prefetch(c + 64);
+            // What is read of the collider (its flag and sizes) and of the
+            // transform (its pose and the parent link just past it).
+            const Record& ahead = records_[slot + kAhead];
+            const char* c = reinterpret_cast<const char*>(ahead.collider);
+            const char* t = reinterpret_cast<const char*>(ahead.transform);
+            __builtin_prefetch(&ahead.collider->isTrigger);
+            __builtin_prefetch(c + sizeof(SphereCollider) - 1);
             __builtin_prefetch(t);
-            __builtin_prefetch(t + 56);
+            __builtin_prefetch(t + 63);
+            if (ahead.form == kGeneral) __builtin_prefetch(c);
         }
         Record& r = records_[slot];
         if (!r.live) continue;

@@ -45,11 +45,6 @@ inline unsigned Lanes(I4 m) {
 // The unbroken run of set bits from bit 0, and its length.
 inline unsigned Leading(unsigned m) { return m & ~(m + 1); }
 inline uint32_t LeadingCount(unsigned m) { return uint32_t((0x4332322132212110ull >> (4 * (Leading(m) & 15))) & 15); }
-// Lanes p, p + 1, ... that lie before end (p <= end).
-inline unsigned Below(uint32_t p, uint32_t end) {
-    const uint32_t left = end - p;
-    return 15u >> (4 - (left < 4 ? left : 4));
-}
 
 }  // namespace
 
@@ -59,6 +54,8 @@ std::array<SpatialGrid::Level, SpatialGrid::kLevels> SpatialGrid::MakeLevels() {
     for (auto& l : out) {
         l.cellSize = size;
         l.inv = 1.0f / size;
+        l.fitsAbove = &l == &out[0] ? -INFINITY : kFitShare * size * 0.5f;
+        l.fitsBelow = &l == &out.back() ? INFINITY : kFitShare * size;
         size *= 2.0f;
     }
     return out;
@@ -241,13 +238,20 @@ void SpatialGrid::Refile(uint32_t id, const Bounds& box, const Tag& tag) {
 bool SpatialGrid::InSameCells(const Span& s, const Bounds& box) const {
     // CellOf for both corners at once, lane by lane as ToCell has it.
     const float inv = levels_[size_t(s.level)].inv;
-    constexpr float kLimit = float((1 << 19) - 1);
     auto cells = [&](F4 v) {
         v = v * inv + 0.5f;
+#if defined(__SSE2__)
+        // Its guard is left out: a coordinate too far out (or NaN) converts
+        // to a value no span holds, and the box goes to Refile, which has it.
+        const I4 i = I4(_mm_cvttps_epi32(__m128(v)));
+#else
+        constexpr float kLimit = float((1 << 19) - 1);
         v = v > -kLimit ? v : Splat(-kLimit);  // NaN lands on the lower limit
         v = v < kLimit ? v : Splat(kLimit);
         const I4 i = __builtin_convertvector(v, I4);
-        return i + (v < __builtin_convertvector(i, F4));  // true is -1: rounded toward minus infinity
+#endif
+        // True is -1: rounded toward minus infinity (unsigned, so a far value wraps harmlessly).
+        return I4(U4(i) + U4(v < __builtin_convertvector(i, F4)));
     };
     const I4 a = cells(F4{box.min.x, box.min.y, box.min.z, box.max.x});
     const I4 b = cells(F4{box.max.y, box.max.z, 0, 0});
@@ -263,10 +267,8 @@ void SpatialGrid::Move(uint32_t id, const Bounds& box) {
     // common case for anything that moves a little.
     const Vec3 size = box.size();
     const float widest = std::max(size.x, std::max(size.y, size.z));
-    const bool fits = s.level == kLevels - 1 ? !(widest <= kFitShare * levels_[size_t(s.level) - 1].cellSize)
-                                              : widest <= kFitShare * levels_[size_t(s.level)].cellSize &&
-                                                    (s.level == 0 || !(widest <= kFitShare * levels_[size_t(s.level) - 1].cellSize));
-    if (fits && InSameCells(s, box)) {
+    const Level& level = levels_[size_t(s.level)];
+    if (widest <= level.fitsBelow && !(widest <= level.fitsAbove) && InSameCells(s, box)) {
         if (e.min == box.min && e.max == box.max) return;
         e.min = box.min;
         e.max = box.max;
@@ -351,11 +353,8 @@ const Bounds& SpatialGrid::LevelBounds(int l) {
 }
 
 void SpatialGrid::Sweep::Resize(size_t n) {
-    for (auto* v : {&minX, &maxX, &minY, &maxY, &minZ, &maxZ}) {
-        v->resize(n + 4);
-        // Spare slots: nothing reaches them.
-        std::fill(v->begin() + ptrdiff_t(n), v->end(), NAN);
-    }
+    for (auto* v : {&minX, &maxX, &minY, &maxY, &minZ, &maxZ}) v->resize(n + 4);
+    seeks.resize(n + 4);
     bits.resize(n + 4);
     id.resize(n + 4);
 }
@@ -403,16 +402,19 @@ void SpatialGrid::SortRows(int l) {
         return (uint64_t(uint32_t(ToCell(y * level.rowInv) + kBias)) << 32) | uint32_t(ToCell(e.min.z * level.rowInv) + kBias);
     };
     constexpr size_t kAhead = 8;
-    float wide = 0, tall = 0, far = 0;
+    // Widest in x, y, z and farthest from the origin, lane by lane (the last lane unused).
+    F4 size = Splat(0.0f), reach = Splat(0.0f);
+    const F4 magnitude = (F4)(I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0});
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) __builtin_prefetch(&hot_[keys[k + kAhead].id]);
         const Entry& e = hot_[keys[k].id];
         if (e.min.x <= e.max.x) {
-            wide = std::max(wide, e.max.x - e.min.x);
-            tall = std::max(tall, std::max(e.max.y - e.min.y, e.max.z - e.min.z));
-            far = std::max(far, std::max(std::max(std::abs(e.min.x), std::abs(e.max.x)),
-                                         std::max(std::max(std::abs(e.min.y), std::abs(e.max.y)),
-                                                  std::max(std::abs(e.min.z), std::abs(e.max.z)))));
+            const F4 lo = Load(&e.min.x), hi = Load(&e.max.x);  // min, id; max, bits
+            const F4 d = hi - lo;
+            size = size < d ? d : size;  // as std::max: a NaN side is passed over
+            const F4 a = (F4)((I4)lo & (I4)magnitude), b = (F4)((I4)hi & (I4)magnitude);
+            reach = reach < a ? a : reach;
+            reach = reach < b ? b : reach;
             keys[k].minX = e.min.x;
         } else {
             // Broken: it meets nothing (as Intersects has it) and sorts first.
@@ -420,6 +422,8 @@ void SpatialGrid::SortRows(int l) {
         }
         keys[k].row = rowOf(e);
     }
+    const float wide = size[0], tall = std::max(size[1], size[2]);
+    const float far = std::max(reach[0], std::max(reach[1], reach[2]));
     // A box in another row can start up to its width below one it meets;
     // the slack covers rounding at this distance from the origin.
     sweepReach_ = wide * (1 + 0x1p-20f) + far * 0x1p-21f;
@@ -445,30 +449,36 @@ namespace {
 // One box in all four lanes, as tested against four others at a time.
 struct Probe {
     F4 minX, maxX, minY, maxY, minZ, maxZ;
-    U4 seeks, seekBit;
+    I4 seeks;       // all ones when it seeks
     uint64_t high;  // its index, in the high half of a hit
 };
 
 struct Boxes {
     const float *minX, *maxX, *minY, *maxY, *minZ, *maxZ;
-    const uint32_t* bits;
+    const int32_t* seeks;
 };
 
-inline Probe ProbeOf(const Boxes& w, uint32_t a, uint32_t seekBit) {
+inline Probe ProbeOf(const Boxes& w, uint32_t a) {
+    const int32_t s = w.seeks[a];
     return {Splat(w.minX[a]), Splat(w.maxX[a]), Splat(w.minY[a]), Splat(w.maxY[a]), Splat(w.minZ[a]), Splat(w.maxZ[a]),
-            Splat(w.bits[a] & seekBit), Splat(seekBit), uint64_t(a) << 32};
+            I4{s, s, s, s}, uint64_t(a) << 32};
 }
 
-// Box a against those from `from` to `end` (of one row, sorted by low x)
-// until one starts past a's end; the pairs whose boxes meet, one of them
-// seeking, go to out[count...]. No branch but the one that ends the run.
-[[gnu::always_inline]] inline size_t Sweep4(const Boxes& w, const Probe& a, uint32_t from, uint32_t end, uint64_t* out,
-                                            size_t count) {
+inline I4 LoadInts(const int32_t* p) {
+    I4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Box a against those from `from` on (of one row, sorted by low x) until one
+// starts past a's end or the row's stop mark is met; the pairs whose boxes
+// meet, one of them seeking, go to out[count...]. No branch but the one that
+// ends the run.
+[[gnu::always_inline]] inline size_t Sweep4(const Boxes& w, const Probe& a, uint32_t from, uint64_t* out, size_t count) {
     for (uint32_t p = from;; p += 4) {
-        const unsigned reach = Leading(Lanes(Load(w.minX + p) <= a.maxX) & Below(p, end));
+        const unsigned reach = Leading(Lanes(Load(w.minX + p) <= a.maxX));
         const I4 meet = (Load(w.maxX + p) >= a.minX) & (Load(w.minY + p) <= a.maxY) & (Load(w.maxY + p) >= a.minY) &
-                        (Load(w.minZ + p) <= a.maxZ) & (Load(w.maxZ + p) >= a.minZ) &
-                        (((Load(w.bits + p) & a.seekBit) | a.seeks) != 0);
+                        (Load(w.minZ + p) <= a.maxZ) & (Load(w.maxZ + p) >= a.minZ) & (LoadInts(w.seeks + p) | a.seeks);
         const unsigned take = Lanes(meet) & reach;
         // Every lane is written where it goes if taken; one not taken is
         // written over by the next taken, or left past the end.
@@ -482,11 +492,11 @@ inline Probe ProbeOf(const Boxes& w, uint32_t a, uint32_t seekBit) {
     }
 }
 
-// Moves lo past the boxes from lo to end that start below bound (sorted by low x).
-[[gnu::always_inline]] inline uint32_t SkipBelow(const Boxes& w, float bound, uint32_t lo, uint32_t end) {
+// Moves lo past the boxes from lo on (sorted by low x, up to a stop mark) that start below bound.
+[[gnu::always_inline]] inline uint32_t SkipBelow(const Boxes& w, float bound, uint32_t lo) {
     const F4 b = Splat(bound);
     for (;;) {
-        const unsigned below = Leading(Lanes(Load(w.minX + lo) < b) & Below(lo, end));
+        const unsigned below = Leading(Lanes(Load(w.minX + lo) < b));
         lo += LeadingCount(below);
         if (below != 15) return lo;
     }
@@ -496,33 +506,33 @@ inline Probe ProbeOf(const Boxes& w, uint32_t a, uint32_t seekBit) {
 
 size_t SpatialGrid::SweepRun(const Run& run, const Run* next, size_t count) {
     const Sweep& s = sweep_;
-    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.bits.data()};
+    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.seeks.data()};
     uint64_t* out = hits_.data();
     uint32_t lo = next ? next->begin : 0;
     for (uint32_t i = run.begin; i < run.end; ++i) {
-        const Probe a = ProbeOf(w, i, kSeeks);
-        if (next) lo = SkipBelow(w, w.minX[i] - sweepReach_, lo, next->end);
+        const Probe a = ProbeOf(w, i);
+        if (next) lo = SkipBelow(w, w.minX[i] - sweepReach_, lo);
         // Room for every lane this box may take.
         const size_t need = count + (run.end - i) + (next ? next->end - lo : 0) + 8;
         if (need > hits_.size()) {
             hits_.resize(std::max(2 * hits_.size(), need + 1024));
             out = hits_.data();
         }
-        count = Sweep4(w, a, i + 1, run.end, out, count);
-        if (next) count = Sweep4(w, a, lo, next->end, out, count);
+        count = Sweep4(w, a, i + 1, out, count);
+        if (next) count = Sweep4(w, a, lo, out, count);
     }
     return count;
 }
 
 size_t SpatialGrid::SweepAcross(const Run& run, const Run& other, size_t count) {
     const Sweep& s = sweep_;
-    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.bits.data()};
+    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.seeks.data()};
     uint32_t lo = other.begin;
     for (uint32_t i = run.begin; i < run.end; ++i) {
-        lo = SkipBelow(w, w.minX[i] - sweepReach_, lo, other.end);
+        lo = SkipBelow(w, w.minX[i] - sweepReach_, lo);
         const size_t need = count + (other.end - lo) + 8;
         if (need > hits_.size()) hits_.resize(std::max(2 * hits_.size(), need + 1024));
-        count = Sweep4(w, ProbeOf(w, i, kSeeks), lo, other.end, hits_.data(), count);
+        count = Sweep4(w, ProbeOf(w, i), lo, hits_.data(), count);
     }
     return count;
 }
@@ -535,31 +545,42 @@ void SpatialGrid::SweepRows(int l, std::vector<uint64_t>* settledKeys) {
     SortRows(l);
     const std::vector<RowKey>& keys = levels_[size_t(l)].keys;
     const uint32_t n = uint32_t(keys.size());
+    // Copied into the sweep's arrays row by row, each row followed by a stop
+    // mark that nothing reaches, and four more at the end, so four lanes can
+    // be loaded anywhere and a run ends at its mark without counting.
     Sweep& w = sweep_;
-    w.Resize(n);
-    {
-        constexpr size_t kAhead = 8;
-        for (uint32_t k = 0; k < n; ++k) {
+    w.Resize(2 * size_t(n) + 1);
+    runs_.clear();
+    uint32_t out = 0;
+    auto stop = [&] {
+        w.minX[out] = w.maxX[out] = w.minY[out] = w.maxY[out] = w.minZ[out] = w.maxZ[out] = NAN;
+        w.seeks[out] = 0;
+        w.bits[out] = 0;
+        w.id[out] = 0;
+        ++out;
+    };
+    constexpr size_t kAhead = 8;
+    for (uint32_t k = 0; k < n;) {
+        const uint64_t row = keys[k].row;
+        const uint32_t begin = out;
+        for (; k < n && keys[k].row == row; ++k, ++out) {
             if (k + kAhead < n) __builtin_prefetch(&hot_[keys[k + kAhead].id]);
             const Entry& e = hot_[keys[k].id];
             const bool broken = !(e.min.x <= e.max.x);
-            w.minX[k] = broken ? -INFINITY : e.min.x;
-            w.maxX[k] = broken ? -INFINITY : e.max.x;
-            w.minY[k] = broken ? NAN : e.min.y;
-            w.maxY[k] = broken ? NAN : e.max.y;
-            w.minZ[k] = e.min.z;
-            w.maxZ[k] = e.max.z;
-            w.bits[k] = e.bits;
-            w.id[k] = e.id;
+            w.minX[out] = broken ? -INFINITY : e.min.x;
+            w.maxX[out] = broken ? -INFINITY : e.max.x;
+            w.minY[out] = broken ? NAN : e.min.y;
+            w.maxY[out] = broken ? NAN : e.max.y;
+            w.minZ[out] = e.min.z;
+            w.maxZ[out] = e.max.z;
+            w.seeks[out] = -int32_t((e.bits & kSeeks) != 0);
+            w.bits[out] = e.bits;
+            w.id[out] = e.id;
         }
+        runs_.push_back({row, begin, out});
+        stop();
     }
-    runs_.clear();
-    for (uint32_t i = 0; i < n;) {
-        uint32_t j = i + 1;
-        while (j < n && keys[j].row == keys[i].row) ++j;
-        runs_.push_back({keys[i].row, i, j});
-        i = j;
-    }
+    for (int k = 0; k < 4; ++k) stop();
 
     size_t count = 0;
     auto find = [&](size_t from, uint64_t key) -> const Run* {
@@ -581,12 +602,12 @@ void SpatialGrid::SweepRows(int l, std::vector<uint64_t>* settledKeys) {
     // ask their owners. Flags by arithmetic: a branch on a coin toss costs
     // more than all of this.
     if (rowPairs_.size() < count) rowPairs_.resize(count);
-    std::vector<uint64_t>* out = settledKeys;
-    const size_t keyed = out ? out->size() : 0;
-    if (out) out->resize(keyed + count);
+    std::vector<uint64_t>* keysOut = settledKeys;
+    const size_t keyed = keysOut ? keysOut->size() : 0;
+    if (keysOut) keysOut->resize(keyed + count);
     uint64_t sink;  // where keys go unasked for, one over another
-    uint64_t* keyOut = out ? out->data() + keyed : &sink;
-    const uint32_t keyFlag = out ? 1 : 0;
+    uint64_t* keyOut = keysOut ? keysOut->data() + keyed : &sink;
+    const uint32_t keyFlag = keysOut ? 1 : 0;
     const float *minX = w.minX.data(), *maxX = w.maxX.data(), *minY = w.minY.data(), *maxY = w.maxY.data(),
                 *minZ = w.minZ.data(), *maxZ = w.maxZ.data();
     const uint32_t *bits = w.bits.data(), *id = w.id.data();
@@ -616,7 +637,7 @@ void SpatialGrid::SweepRows(int l, std::vector<uint64_t>* settledKeys) {
         rowPairs_[kept] = {idI, idJ, iSeeks * kPairASeeks | jSeeks * kPairBSeeks | settled * kPairSettled | ask * kPairAsk};
         kept += (ask | (round ^ 1) | close) & (toKey ^ 1);
     }
-    if (out) out->resize(keyed + keyCount);
+    if (keysOut) keysOut->resize(keyed + keyCount);
     rowPairCount_ = kept;
 }
 

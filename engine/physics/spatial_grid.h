@@ -125,12 +125,12 @@ private:
     static bool Before(const RowKey& a, const RowKey& b) { return a.row != b.row ? a.row < b.row : a.minX < b.minX; }
     struct Run {
         uint64_t row;
-        uint32_t begin, end;  // indexes into sweep_
+        uint32_t begin, end;  // indexes into sweep_; end holds the row's stop mark
     };
-    // One grid's boxes in sweep order, one array a field; four spare slots
-    // at the end let four lanes be loaded anywhere.
+    // One grid's boxes in sweep order, one array a field, row after row.
     struct Sweep {
         std::vector<float> minX, maxX, minY, maxY, minZ, maxZ;
+        std::vector<int32_t> seeks;  // all ones when it seeks
         std::vector<uint32_t> bits, id;
         void Resize(size_t n);
     };
@@ -146,6 +146,8 @@ private:
     static constexpr uint32_t kPairASeeks = 1, kPairBSeeks = 2, kPairSettled = 4, kPairAsk = 8;
     struct Level {
         float cellSize = 1, inv = 1;
+        // LevelFor keeps a box of this widest side here: above the first, up to the second.
+        float fitsAbove = 0, fitsBelow = 0;
         std::vector<uint32_t> members;
         size_t seekers = 0;  // members that seek pairs
         Bounds bounds;
