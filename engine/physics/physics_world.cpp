@@ -131,7 +131,10 @@ SpatialGrid::Tag PhysicsWorld::TagOf(const Record& r) {
     return {r.object, r.body, r.trigger, r.shape.kind == WorldShape::Kind::Sphere};
 }
 
-void PhysicsWorld::Refresh(uint32_t slot) {
+void PhysicsWorld::Refresh(uint32_t slot) { RefreshInline(slot); }
+
+// Inlined into the step's loop over every collider: a call apiece costs.
+[[gnu::always_inline]] inline void PhysicsWorld::RefreshInline(uint32_t slot) {
     Record& r = records_[slot];
     Bounds box;
     if (r.form == kPlainSphere && !r.object->parent()) {
@@ -198,7 +201,7 @@ void PhysicsWorld::SyncTransforms() {
             DetachPairs(slot, events_);
             r.trigger = r.collider->isTrigger;
         }
-        Refresh(slot);
+        RefreshInline(slot);
     }
     fresh_.clear();
     grid_.Compact();

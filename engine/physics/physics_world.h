@@ -82,6 +82,7 @@ private:
     PhysicsWorld() = default;
     static SpatialGrid::Tag TagOf(const Record& r);
     void Refresh(uint32_t slot);
+    void RefreshInline(uint32_t slot);
     void SyncFresh();
     void ResolveBodies();
     void StepBodies(float dt);

@@ -130,7 +130,8 @@ void SpatialGrid::Join(uint32_t id, int level) {
     members.push_back(id);
     spans_[id].level = level;
     levels_[size_t(level)].seekers += p.tag.seeks;
-    levels_[size_t(level)].keysStale = true;
+    // Its key is filled in and put in order by the next sweep.
+    levels_[size_t(level)].keys.push_back({0, -INFINITY, id});
     ++count_;
 }
 
@@ -144,7 +145,8 @@ void SpatialGrid::Leave(uint32_t id) {
     members.pop_back();
     levels_[size_t(s.level)].boundsStale = true;
     levels_[size_t(s.level)].seekers -= p.tag.seeks;
-    levels_[size_t(s.level)].keysStale = true;
+    // Its key is dropped by the next sweep.
+    ++levels_[size_t(s.level)].keysGone;
     s.level = -1;
     --count_;
 }
@@ -385,13 +387,26 @@ bool SpatialGrid::Reorder(std::vector<RowKey>& keys) {
 void SpatialGrid::SortRows(int l) {
     Level& level = levels_[size_t(l)];
     std::vector<RowKey>& keys = level.keys;
-    const size_t n = level.members.size();
-    bool fresh = level.keysStale;
-    if (fresh) {
-        keys.resize(n);
-        for (size_t k = 0; k < n; ++k) keys[k].id = level.members[k];
-        level.keysStale = false;
+    if (level.keysGone) {
+        // The keys of members that left go, in order; one that left and came
+        // back has two, and keeps the first.
+        if (keyStamps_.size() < places_.size()) keyStamps_.resize(places_.size(), 0);
+        if (++keyStamp_ == 0) {
+            std::fill(keyStamps_.begin(), keyStamps_.end(), 0);
+            keyStamp_ = 1;
+        }
+        const uint32_t stamp = keyStamp_;
+        size_t kept = 0;
+        for (const RowKey& key : keys)
+            if (spans_[key.id].level == l && keyStamps_[key.id] != stamp) {
+                keyStamps_[key.id] = stamp;
+                keys[kept++] = key;
+            }
+        keys.resize(kept);
+        level.keysGone = 0;
     }
+    const size_t n = keys.size();
+    bool fresh = false;
     // The top grid holds boxes of any size: one row.
     const bool oneRow = l == kLevels - 1;
     constexpr int kBias = 1 << 20;

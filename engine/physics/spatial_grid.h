@@ -152,8 +152,8 @@ private:
         size_t seekers = 0;  // members that seek pairs
         Bounds bounds;
         bool boundsStale = false;
-        std::vector<RowKey> keys;  // the sweep order of the last pass
-        bool keysStale = true;     // a member joined or left since
+        std::vector<RowKey> keys;  // of its members, in the sweep order of the last pass
+        size_t keysGone = 0;       // members that left since, their keys still there
         float rowSize = 0, rowInv = 0;  // height and depth of a sweep row
     };
 
@@ -228,6 +228,8 @@ private:
     size_t rowPairCount_ = 0;
     float sweepReach_ = 0;  // how far below a box's low x a partner in another row may start
     std::vector<uint32_t> stamps_;
+    std::vector<uint32_t> keyStamps_;  // by id: the pass that last kept its key
+    uint32_t keyStamp_ = 0;
     std::vector<uint32_t> moved_;  // boxes moved across a cell line, not yet refiled
     uint32_t stamp_ = 0;
     size_t count_ = 0;
