@@ -361,14 +361,14 @@ void SpatialGrid::Sweep::Resize(size_t n) {
     id.resize(n + 4);
 }
 
-bool SpatialGrid::Reorder(std::vector<RowKey>& keys) {
-    // Insertion sort: each key moves past the few it overtook. A box that
-    // changed rows moves past a row's worth; past a budget of moves it gives
-    // up, leaving the keys in some order.
-    const size_t n = keys.size();
-    const size_t budget = 32 * n + 1024;
+bool SpatialGrid::Reorder(std::vector<RowKey>::iterator begin, std::vector<RowKey>::iterator end) {
+    // Insertion sort: each key moves past the few it overtook; past a budget
+    // of moves it gives up, leaving the keys in some order.
+    const size_t n = size_t(end - begin);
+    if (n < 2) return true;
+    const size_t budget = 8 * n + 1024;
     size_t moves = 0;
-    RowKey* r = keys.data();
+    RowKey* r = &*begin;
     for (size_t k = 1; k < n; ++k) {
         if (!Before(r[k], r[k - 1])) continue;
         const RowKey x = r[k];
@@ -420,9 +420,14 @@ void SpatialGrid::SortRows(int l) {
     // Widest in x, y, z and farthest from the origin, lane by lane (the last lane unused).
     F4 size = Splat(0.0f), reach = Splat(0.0f);
     const F4 magnitude = (F4)(I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0});
+    // A key whose row changed goes aside (it would move past a row's worth
+    // of others); the rest stay in their order, off by a few at most.
+    movers_.clear();
+    size_t kept = 0;
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) __builtin_prefetch(&hot_[keys[k + kAhead].id]);
-        const Entry& e = hot_[keys[k].id];
+        RowKey key = keys[k];
+        const Entry& e = hot_[key.id];
         if (e.min.x <= e.max.x) {
             const F4 lo = Load(&e.min.x), hi = Load(&e.max.x);  // min, id; max, bits
             const F4 d = hi - lo;
@@ -430,13 +435,20 @@ void SpatialGrid::SortRows(int l) {
             const F4 a = (F4)((I4)lo & (I4)magnitude), b = (F4)((I4)hi & (I4)magnitude);
             reach = reach < a ? a : reach;
             reach = reach < b ? b : reach;
-            keys[k].minX = e.min.x;
+            key.minX = e.min.x;
         } else {
             // Broken: it meets nothing (as Intersects has it) and sorts first.
-            keys[k].minX = -INFINITY;
+            key.minX = -INFINITY;
         }
-        keys[k].row = rowOf(e);
+        const uint64_t row = rowOf(e);
+        if (row != key.row) {
+            key.row = row;
+            movers_.push_back(key);
+        } else {
+            keys[kept++] = key;
+        }
     }
+    std::copy(movers_.begin(), movers_.end(), keys.begin() + ptrdiff_t(kept));
     const float wide = size[0], tall = std::max(size[1], size[2]);
     const float far = std::max(reach[0], std::max(reach[1], reach[2]));
     // A box in another row can start up to its width below one it meets;
@@ -454,8 +466,18 @@ void SpatialGrid::SortRows(int l) {
             fresh = true;
         }
     }
-    // Boxes move little between steps, so the last order is nearly right.
-    if (fresh || !Reorder(keys)) std::sort(keys.begin(), keys.end(), Before);
+    if (fresh || movers_.size() > n / 8) {
+        std::sort(keys.begin(), keys.end(), Before);
+        return;
+    }
+    // Boxes move little between steps, so the order of those that stayed is
+    // nearly right; the movers are sorted apart and merged in.
+    merged_.resize(n);
+    const auto stay = keys.begin() + ptrdiff_t(kept);
+    if (!Reorder(keys.begin(), stay)) std::sort(keys.begin(), stay, Before);
+    std::sort(movers_.begin(), movers_.end(), Before);
+    std::merge(keys.begin(), stay, movers_.begin(), movers_.end(), merged_.begin(), Before);
+    keys.swap(merged_);
 }
 
 

@@ -198,7 +198,7 @@ private:
     // The grid's members in sweep order, boxes as they are now.
     void SortRows(int l);
     // Puts keys back in order when few are out of place; false when it gives up.
-    bool Reorder(std::vector<RowKey>& keys);
+    bool Reorder(std::vector<RowKey>::iterator begin, std::vector<RowKey>::iterator end);
     // Fills rowPairs_ with the pairs of grid l that may pair, by sweep and
     // prune; with keys, those settled go there instead (see ForEachPair).
     void SweepRows(int l, std::vector<uint64_t>* settledKeys);
@@ -228,6 +228,7 @@ private:
     size_t rowPairCount_ = 0;
     float sweepReach_ = 0;  // how far below a box's low x a partner in another row may start
     std::vector<uint32_t> stamps_;
+    std::vector<RowKey> movers_, merged_;  // scratch of SortRows
     std::vector<uint32_t> keyStamps_;  // by id: the pass that last kept its key
     uint32_t keyStamp_ = 0;
     std::vector<uint32_t> moved_;  // boxes moved across a cell line, not yet refiled
