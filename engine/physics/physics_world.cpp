@@ -182,6 +182,13 @@ void PhysicsWorld::SyncTransforms() {
     constexpr uint32_t kAhead = 8;
     const uint32_t count = uint32_t(records_.size());
     for (uint32_t slot = 0; slot < count; ++slot) {
+        // The records themselves twice as far ahead, so their pointers are there to follow.
+        if (slot + 2 * kAhead < count) {
+            const char* rec = reinterpret_cast<const char*>(&records_[slot + 2 * kAhead]);
+            __builtin_prefetch(rec);
+            __builtin_prefetch(rec + 64);
+            __builtin_prefetch(rec + 127, 1);
+        }
         if (slot + kAhead < count && records_[slot + kAhead].live) {
             // What is read of the collider (its flag and sizes) and of the
             // transform (its pose and the parent link just past it).

@@ -178,6 +178,21 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileCrowdsDrift) {
             });
             ASSERT_EQ(found, truth) << "variant " << variant << " round " << round;
 
+            // The same pairs with those the boxes settle handed over as keys:
+            // the seeker first, of two the lower id.
+            auto keyOf = [&](uint32_t a, uint32_t b) {
+                const bool aOwns = items[a].tag.seeks && (!items[b].tag.seeks || a < b);
+                return aOwns ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+            };
+            std::vector<uint64_t> keys;
+            std::map<uint64_t, bool> bulk, wantBulk;
+            grid.ForEachPair(keys, [&](uint32_t a, bool, uint32_t b, bool, bool settled) {
+                EXPECT_TRUE(bulk.emplace(keyOf(a, b), settled).second);
+            });
+            for (uint64_t k : keys) EXPECT_TRUE(bulk.emplace(k, true).second) << "key " << k << " twice";
+            for (const auto& [pair, settled] : truth) wantBulk[keyOf(pair.first, pair.second)] = settled;
+            ASSERT_EQ(bulk, wantBulk) << "variant " << variant << " round " << round;
+
             for (int q = 0; q < 10; ++q) {
                 Vec3 at(unit(rng) * spread, unit(rng) * 3, unit(rng) * spread), half(unit(rng) * 4);
                 Bounds box{at - half, at + half};
