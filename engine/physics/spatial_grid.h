@@ -205,6 +205,10 @@ private:
     template <class F>
     void RowPairs(int l, std::vector<uint64_t>* keys, F& visit);
     template <class F>
+    void QuerySettled(const Bounds& box, F& visit);
+    template <class F>
+    void CastSettled(const Vec3& origin, const Vec3& dir, float radius, float& maxT, F& visit);
+    template <class F>
     void Pairs(std::vector<uint64_t>* keys, F& visit);
     template <class F>
     void SeekerPairs(int l, F& visit);
@@ -292,16 +296,28 @@ void SpatialGrid::QueryLevel(int l, const Bounds& box, F&& visit) {
 
 template <class F>
 void SpatialGrid::Query(const Bounds& box, F&& visit) {
-    if (count_ == 0) return;
+    // Apart from the walk, so that its code stays as tight as it was.
     if (!moved_.empty()) Settle();
+    QuerySettled(box, visit);
+}
+
+template <class F>
+void SpatialGrid::QuerySettled(const Bounds& box, F& visit) {
+    if (count_ == 0) return;
     for (int l = 0; l < kLevels; ++l)
         if (!levels_[size_t(l)].members.empty()) QueryLevel(l, box, visit);
 }
 
 template <class F>
 void SpatialGrid::Cast(const Vec3& origin, const Vec3& dir, float radius, float& maxT, F&& visit) {
-    if (count_ == 0) return;
+    // Apart from the walk, so that its code stays as tight as it was.
     if (!moved_.empty()) Settle();
+    CastSettled(origin, dir, radius, maxT, visit);
+}
+
+template <class F>
+void SpatialGrid::CastSettled(const Vec3& origin, const Vec3& dir, float radius, float& maxT, F& visit) {
+    if (count_ == 0) return;
     NextStamp();
     auto tryBox = [&](uint32_t id, const Bounds& box) {
         float t0, t1;
