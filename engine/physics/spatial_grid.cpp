@@ -145,9 +145,12 @@ void SpatialGrid::Leave(uint32_t id) {
     members.pop_back();
     levels_[size_t(s.level)].boundsStale = true;
     levels_[size_t(s.level)].seekers -= p.tag.seeks;
-    // Its key is dropped by the next sweep.
-    ++levels_[size_t(s.level)].keysGone;
+    // Its key is dropped by the next sweep, or here once many are (a grid
+    // that is never swept must not gather them).
+    Level& from = levels_[size_t(s.level)];
+    const int l = s.level;
     s.level = -1;
+    if (++from.keysGone > from.keys.size() / 2 + 64) DropGoneKeys(l);
     --count_;
 }
 
@@ -384,27 +387,31 @@ bool SpatialGrid::Reorder(std::vector<RowKey>::iterator begin, std::vector<RowKe
     return true;
 }
 
+void SpatialGrid::DropGoneKeys(int l) {
+    Level& level = levels_[size_t(l)];
+    if (!level.keysGone) return;
+    // The keys of members that left go, in order; one that left and came
+    // back has two, and keeps the first.
+    if (keyStamps_.size() < places_.size()) keyStamps_.resize(places_.size(), 0);
+    if (++keyStamp_ == 0) {
+        std::fill(keyStamps_.begin(), keyStamps_.end(), 0);
+        keyStamp_ = 1;
+    }
+    const uint32_t stamp = keyStamp_;
+    size_t kept = 0;
+    for (const RowKey& key : level.keys)
+        if (spans_[key.id].level == l && keyStamps_[key.id] != stamp) {
+            keyStamps_[key.id] = stamp;
+            level.keys[kept++] = key;
+        }
+    level.keys.resize(kept);
+    level.keysGone = 0;
+}
+
 void SpatialGrid::SortRows(int l) {
     Level& level = levels_[size_t(l)];
     std::vector<RowKey>& keys = level.keys;
-    if (level.keysGone) {
-        // The keys of members that left go, in order; one that left and came
-        // back has two, and keeps the first.
-        if (keyStamps_.size() < places_.size()) keyStamps_.resize(places_.size(), 0);
-        if (++keyStamp_ == 0) {
-            std::fill(keyStamps_.begin(), keyStamps_.end(), 0);
-            keyStamp_ = 1;
-        }
-        const uint32_t stamp = keyStamp_;
-        size_t kept = 0;
-        for (const RowKey& key : keys)
-            if (spans_[key.id].level == l && keyStamps_[key.id] != stamp) {
-                keyStamps_[key.id] = stamp;
-                keys[kept++] = key;
-            }
-        keys.resize(kept);
-        level.keysGone = 0;
-    }
+    DropGoneKeys(l);
     const size_t n = keys.size();
     bool fresh = false;
     // The top grid holds boxes of any size: one row.

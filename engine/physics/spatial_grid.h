@@ -197,6 +197,7 @@ private:
     void QueryLevel(int l, const Bounds& box, F&& visit);
     // The grid's members in sweep order, boxes as they are now.
     void SortRows(int l);
+    void DropGoneKeys(int l);
     // Puts keys back in order when few are out of place; false when it gives up.
     bool Reorder(std::vector<RowKey>::iterator begin, std::vector<RowKey>::iterator end);
     // Fills rowPairs_ with the pairs of grid l that may pair, by sweep and
