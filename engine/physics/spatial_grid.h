@@ -4,8 +4,11 @@
 // it, so small triggers and whole buildings both touch only a few cells.
 // Cells keep their entries from one step to the next and hold only ids: an
 // entry that moves inside its cells only has its box rewritten in a dense
-// array by id, and only one that crosses a cell line is refiled, so the grid
-// is exact after every Update.
+// array by id, and only one that crosses a cell line is refiled (at once by
+// Update, before the next read after Move), so every read sees it exact.
+// Queries and casts walk the cells. Pairs inside one grid are found by sweep
+// and prune over rows, a grid's members kept sorted from step to step;
+// pairs across grids by asking the cells of the other grids.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -71,7 +74,7 @@ public:
     void ForEachPair(std::vector<uint64_t>& keys, F&& visit);
 
 private:
-    // An entry's box and bits as the pair pass reads them: 32 bytes, two to a cache line.
+    // An entry's box and bits as the passes read them: 32 bytes, two to a cache line.
     struct Entry {
         Vec3 min;
         uint32_t id;
@@ -113,11 +116,10 @@ private:
         uint64_t key = 0;
         std::vector<Member> members;
     };
-    // An entry as the sweep reads it, sorted by row, then low x.
-    // A member's place in its grid's sweep order: by row (the cell of its
-    // low corner in y and z), then by low x.
+    // A member's place in its grid's sweep order: by row (where its low
+    // corner lies in y and z, in steps of the grid's row size), then by low x.
     struct RowKey {
-        uint64_t row;  // cell y << 32 | cell z, both biased
+        uint64_t row;  // row y << 32 | row z, both biased
         float minX;
         uint32_t id;
     };
