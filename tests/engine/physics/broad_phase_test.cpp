@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/physics/pair_table.h"
@@ -12,6 +13,32 @@
 namespace k9::testing {
 namespace {
 
+struct Item {
+    Bounds box;
+    SpatialGrid::Tag tag;
+    bool in = false;
+};
+
+// The grid's box query and its cast from one point, each against testing every box.
+void CheckQueryAndCast(SpatialGrid& grid, const std::vector<Item>& items, Vec3 at, Vec3 half, Vec3 dir, float radius,
+                       float maxT, const std::string& what) {
+    Bounds box{at - half, at + half};
+    std::multiset<uint32_t> got;
+    std::set<uint32_t> want;
+    grid.Query(box, [&](uint32_t id) { got.insert(id); });
+    for (uint32_t id = 0; id < items.size(); ++id)
+        if (items[id].in && items[id].box.Intersects(box)) want.insert(id);
+    ASSERT_EQ(got, std::multiset<uint32_t>(want.begin(), want.end())) << what << " query";
+
+    std::set<uint32_t> cast, reach;
+    grid.Cast(at, dir, radius, maxT, [&](uint32_t id) { EXPECT_TRUE(cast.insert(id).second); });
+    for (uint32_t id = 0; id < items.size(); ++id) {
+        float t0, t1;
+        if (items[id].in && RayBounds(at, dir, items[id].box.Expanded(radius), maxT, t0, t1)) reach.insert(id);
+    }
+    ASSERT_EQ(cast, reach) << what << " cast";
+}
+
 // Boxes of every size are added, moved a little or far, retagged, removed and
 // brought back; after each round the grid must answer exactly what testing
 // every box answers.
@@ -19,11 +46,6 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileBoxesChurn) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> unit(0, 1);
     auto pos = [&] { return Vec3(unit(rng) * 120 - 60, unit(rng) * 20 - 10, unit(rng) * 120 - 60); };
-    struct Item {
-        Bounds box;
-        SpatialGrid::Tag tag;
-        bool in = false;
-    };
     // A few entries share an owner or a body, which must keep them from pairing.
     static int owners[40], bodies[8];
     std::vector<Item> items(300);
@@ -81,23 +103,9 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileBoxesChurn) {
 
         for (int q = 0; q < 20; ++q) {
             Vec3 at = pos(), half(unit(rng) * 15);
-            Bounds box{at - half, at + half};
-            std::multiset<uint32_t> got;
-            std::set<uint32_t> want;
-            grid.Query(box, [&](uint32_t id) { got.insert(id); });
-            for (uint32_t id = 0; id < items.size(); ++id)
-                if (items[id].in && items[id].box.Intersects(box)) want.insert(id);
-            ASSERT_EQ(got, std::multiset<uint32_t>(want.begin(), want.end())) << "round " << round << " query " << q;
-
             Vec3 dir = glm::normalize(Vec3(unit(rng) - 0.5f, (unit(rng) - 0.5f) * 0.2f, unit(rng) - 0.5f));
-            float radius = q % 2 ? 0.0f : unit(rng), maxT = 150;
-            std::set<uint32_t> cast, reach;
-            grid.Cast(at, dir, radius, maxT, [&](uint32_t id) { EXPECT_TRUE(cast.insert(id).second); });
-            for (uint32_t id = 0; id < items.size(); ++id) {
-                float t0, t1;
-                if (items[id].in && RayBounds(at, dir, items[id].box.Expanded(radius), 150, t0, t1)) reach.insert(id);
-            }
-            ASSERT_EQ(cast, reach) << "round " << round << " cast " << q;
+            float radius = q % 2 ? 0.0f : unit(rng);
+            CheckQueryAndCast(grid, items, at, half, dir, radius, 150, "round " + std::to_string(round) + " probe " + std::to_string(q));
         }
     }
 }
@@ -112,11 +120,6 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileCrowdsDrift) {
         std::uniform_real_distribution<float> unit(0, 1);
         const bool fewSeekers = variant % 2 == 1;
         const float spread = variant < 2 ? 30.0f : 8.0f;  // the second pair is packed tight
-        struct Item {
-            Bounds box;
-            SpatialGrid::Tag tag;
-            bool in = false;
-        };
         static int owners[64], bodies[4];
         std::vector<Item> items(500);
         SpatialGrid grid;
@@ -195,23 +198,10 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileCrowdsDrift) {
 
             for (int q = 0; q < 10; ++q) {
                 Vec3 at(unit(rng) * spread, unit(rng) * 3, unit(rng) * spread), half(unit(rng) * 4);
-                Bounds box{at - half, at + half};
-                std::multiset<uint32_t> got;
-                std::set<uint32_t> want;
-                grid.Query(box, [&](uint32_t id) { got.insert(id); });
-                for (uint32_t id = 0; id < items.size(); ++id)
-                    if (items[id].in && items[id].box.Intersects(box)) want.insert(id);
-                ASSERT_EQ(got, std::multiset<uint32_t>(want.begin(), want.end())) << "variant " << variant << " query " << q;
-
                 Vec3 dir = glm::normalize(Vec3(unit(rng) - 0.5f, (unit(rng) - 0.5f) * 0.2f, unit(rng) - 0.5f));
-                float radius = q % 2 ? 0.0f : unit(rng), maxT = 60;
-                std::set<uint32_t> cast, reach;
-                grid.Cast(at, dir, radius, maxT, [&](uint32_t id) { EXPECT_TRUE(cast.insert(id).second); });
-                for (uint32_t id = 0; id < items.size(); ++id) {
-                    float t0, t1;
-                    if (items[id].in && RayBounds(at, dir, items[id].box.Expanded(radius), 60, t0, t1)) reach.insert(id);
-                }
-                ASSERT_EQ(cast, reach) << "variant " << variant << " cast " << q;
+                float radius = q % 2 ? 0.0f : unit(rng);
+                CheckQueryAndCast(grid, items, at, half, dir, radius, 60,
+                                  "variant " + std::to_string(variant) + " probe " + std::to_string(q));
             }
         }
     }

@@ -25,6 +25,16 @@ struct ViewsFixture : AdsFixture {
     }
     ~ViewsFixture() override { SetUrlOpener(nullptr); }
 
+    // The test-ad screen over everything, and ads loading with a long rewarded video.
+    TestAdOverlay* LoadWithOverlay(OrvexAdsMediation* c) {
+        auto* overlayObject = c->gameObject()->CreateChild("Test Ads");
+        overlayObject->AddComponent<k9::Canvas>()->sortingOrder = 1000;
+        auto* overlay = overlayObject->AddComponent<TestAdOverlay>();
+        sdk::admob::MobileAds::SetSandbox({.rewardedSeconds = 30});
+        c->LoadAds();
+        return overlay;
+    }
+
     k9::GameObject* MakeIcon(int index, bool active = true) {
         k9::GameObject* go = scene->CreateObject("IconAd");
         go->SetActive(false);
@@ -204,11 +214,7 @@ TEST_F(ViewsFixture, AdTestSceneButtonsDriveTheController) {
 
 TEST_F(ViewsFixture, OverlayDrawsEachShownAdAsAMarkedTestAdWithItsClose) {
     auto* c = MakeInitialized();
-    auto* overlayObject = c->gameObject()->CreateChild("Test Ads");
-    overlayObject->AddComponent<k9::Canvas>()->sortingOrder = 1000;
-    auto* overlay = overlayObject->AddComponent<TestAdOverlay>();
-    sdk::admob::MobileAds::SetSandbox({.rewardedSeconds = 30});
-    c->LoadAds();
+    TestAdOverlay* overlay = LoadWithOverlay(c);
     c->ShowBanner(0);
     Pump();
     c->ShowRewardedAd(0);
@@ -235,11 +241,7 @@ TEST_F(ViewsFixture, OverlayDrawsEachShownAdAsAMarkedTestAdWithItsClose) {
 
 TEST_F(ViewsFixture, ABannerThatArrivesDuringAFullScreenAdStaysUnderIt) {
     auto* c = MakeInitialized();
-    auto* overlayObject = c->gameObject()->CreateChild("Test Ads");
-    overlayObject->AddComponent<k9::Canvas>()->sortingOrder = 1000;
-    auto* overlay = overlayObject->AddComponent<TestAdOverlay>();
-    sdk::admob::MobileAds::SetSandbox({.rewardedSeconds = 30});
-    c->LoadAds();
+    TestAdOverlay* overlay = LoadWithOverlay(c);
     Pump();
     c->ShowRewardedAd(0);
     Pump();
