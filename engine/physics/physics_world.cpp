@@ -72,7 +72,7 @@ void PhysicsWorld::Register(Collider* c) {
     r.live = true;
     r.trigger = c->isTrigger;
     r.form = typeid(*c) == typeid(SphereCollider) ? kPlainSphere : typeid(*c) == typeid(BoxCollider) ? kPlainBox : kGeneral;
-    r.filed = {};
+    r.filed = false;
     r.owned.clear();
     r.owners.clear();
     c->slot_ = int(slot);
@@ -112,7 +112,10 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     b->registered_ = false;
     std::erase(bodies_, b);
     for (auto& r : records_)
-        if (r.body == b) r.body = nullptr;
+        if (r.body == b) {
+            r.body = nullptr;
+            r.filed = false;
+        }
     bodiesChanged_ = true;
 }
 
@@ -120,7 +123,9 @@ void PhysicsWorld::ResolveBodies() {
     for (auto& r : records_) {
         if (!r.live) continue;
         Rigidbody* body = r.collider->attachedRigidbody();
-        r.body = body && body->registered_ ? body : nullptr;
+        Rigidbody* now = body && body->registered_ ? body : nullptr;
+        if (now != r.body) r.filed = false;
+        r.body = now;
     }
     bodiesChanged_ = false;
 }
@@ -158,12 +163,14 @@ void PhysicsWorld::Refresh(uint32_t slot) { RefreshInline(slot); }
         r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
         box = r.shape.bounds();
     }
-    const SpatialGrid::Tag tag = TagOf(r);
-    if (tag == r.filed && grid_.Contains(slot)) {
+    // A plain collider's tag changes only with its trigger flag or body,
+    // which clear `filed`; another's shape kind might change, so the grid is
+    // given its whole tag.
+    if (r.filed && r.form != kGeneral) {
         grid_.Move(slot, box);
     } else {
-        grid_.Update(slot, box, tag);
-        r.filed = tag;
+        grid_.Update(slot, box, TagOf(r));
+        r.filed = true;
     }
 }
 
@@ -207,6 +214,7 @@ void PhysicsWorld::SyncTransforms() {
             // Who reports a pair depends on the flag, so its pairs start over.
             DetachPairs(slot, events_);
             r.trigger = r.collider->isTrigger;
+            r.filed = false;
         }
         RefreshInline(slot);
     }
@@ -288,8 +296,8 @@ void PhysicsWorld::StepBodies(float dt) {
         }
         b->velocity = v;
         for (uint32_t s : b->slots_) {
-            records_[s].filed = TagOf(records_[s]);
-            grid_.Update(s, records_[s].shape.bounds(), records_[s].filed);
+            grid_.Update(s, records_[s].shape.bounds(), TagOf(records_[s]));
+            records_[s].filed = true;
         }
     }
 }

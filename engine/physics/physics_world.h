@@ -62,7 +62,7 @@ private:
         bool live = false;
         bool trigger = false;
         uint8_t form = 0;  // Form: how its shape is read
-        SpatialGrid::Tag filed;  // the tag the grid holds for it
+        bool filed = false;  // the grid holds it with its tag as it is
         WorldShape shape;
         std::vector<uint32_t> owned;   // others of the pairs this trigger reports, in slot order
         std::vector<uint32_t> owners;  // triggers that hold a pair with this one
