@@ -6,16 +6,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/bench_engine.h"
 #include "engine/core/core.h"
-#include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
-#include "game/level/general.h"
-#include "game/level/ui_script.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/gameplay_scene.h"
 
 namespace {
 
@@ -34,21 +29,10 @@ struct Quiet {
 // A level a few seconds after OK: traffic moving, the dog leading, walkers out.
 void BM_GameplayFrame(benchmark::State& state) {
     Quiet quiet;
-    k9::Engine engine;
-    k9::InputSystem input;
-    k9::UISystem ui;
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    game::RegisterScenes();
-    game::General::CurrentLevel = int(state.range(0));
-    engine.StartScene(game::kGameplaySceneName);
-    engine.Advance(0.5f);
-    if (auto* controller = game::UIScript::instance.get()) controller->BtnOk();
-    engine.Advance(8.0f);
-    for (auto _ : state) engine.Step(kStep);
+    bench::BenchEngine b;
+    bench::PlayLevelFor(b.engine, int(state.range(0)), 8.0f);
+    for (auto _ : state) b.engine.Step(kStep);
     state.SetLabel(fmt::format("level {}", state.range(0)));
-    engine.RemoveSystem(&ui);
-    engine.RemoveSystem(&input);
 }
 // One level of each mission kind: flee, hostage, armed enemies, gunman, bomber, dealers, wolves.
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(7)->Unit(benchmark::kMicrosecond);
@@ -85,16 +69,10 @@ void BM_StartupToMainMenu(benchmark::State& state) {
         state.ResumeTiming();
         k9::Prefs::Open(dir);
         {
-            k9::Engine engine;
-            k9::InputSystem input;
-            k9::UISystem ui;
-            engine.AddSystem(&input);
-            engine.AddSystem(&ui);
+            bench::BenchEngine b;
             game::RegisterScenes();
-            engine.StartScene(game::kMenuSceneName);
-            engine.Step(kStep);
-            engine.RemoveSystem(&ui);
-            engine.RemoveSystem(&input);
+            b.engine.StartScene(game::kMenuSceneName);
+            b.engine.Step(kStep);
         }
         k9::Prefs::Close();
     }

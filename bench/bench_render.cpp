@@ -7,17 +7,12 @@
 
 #include <cstdlib>
 
+#include "bench/bench_engine.h"
 #include "engine/core/core.h"
-#include "engine/input/input_system.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/showcase.h"
 #include "engine/render/render_system.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/ui_system.h"
-#include "game/level/general.h"
-#include "game/level/ui_script.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/gameplay_scene.h"
 
 namespace {
 
@@ -38,7 +33,8 @@ bool OpenBenchWindow(k9::platform::SdlPlatform& platform, benchmark::State& stat
     return false;
 }
 
-// Each iteration is one whole engine frame plus glFinish.
+// Each iteration is one whole engine frame plus glFinish; the rate and the last
+// frame's draw calls and instances are reported.
 void DrawFrames(benchmark::State& state, k9::Engine& engine, k9::platform::SdlPlatform& platform) {
     for (auto _ : state) {
         platform.PumpEvents();
@@ -46,32 +42,27 @@ void DrawFrames(benchmark::State& state, k9::Engine& engine, k9::platform::SdlPl
         glFinish();
         platform.Present();
     }
+    const auto& stats = platform.renderer().stats();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
 }
 
 void BM_RenderShowcase1000Boxes(benchmark::State& state) {
     UseOffscreenWithoutDisplay();
-    k9::Engine engine;
-    k9::InputSystem input;
-    k9::UISystem ui;
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
+    bench::BenchEngine b;
     k9::platform::SdlPlatform platform;
     if (!OpenBenchWindow(platform, state)) return;
     k9::platform::Showcase show;
-    k9::platform::BuildShowcase(engine.NewEmptyScene("Bench"), show, 1000, 4);
-    engine.StepFrames(3);  // uploads and text rendering out of the way
+    k9::platform::BuildShowcase(b.engine.NewEmptyScene("Bench"), show, 1000, 4);
+    b.engine.StepFrames(3);  // uploads and text rendering out of the way
 
-    DrawFrames(state, engine, platform);
+    DrawFrames(state, b.engine, platform);
     const auto& stats = platform.renderer().stats();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = stats.drawCalls;
     state.counters["world_calls"] = stats.worldDrawCalls;
     state.counters["ui_calls"] = stats.uiDrawCalls;
-    state.counters["instances"] = stats.instances;
     state.counters["triangles"] = stats.triangles;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    engine.RemoveSystem(&ui);
-    engine.RemoveSystem(&input);
     platform.Close();
 }
 BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -81,26 +72,11 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
     UseOffscreenWithoutDisplay();
     k9::Prefs::OpenInMemory();
     k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
-    k9::Engine engine;
-    k9::InputSystem input;
-    k9::UISystem ui;
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
+    bench::BenchEngine b;
     k9::platform::SdlPlatform platform;
     if (!OpenBenchWindow(platform, state)) return;
-    game::RegisterScenes();
-    game::General::CurrentLevel = int(state.range(0));
-    engine.StartScene(game::kGameplaySceneName);
-    engine.Advance(0.5f);
-    if (auto* controller = game::UIScript::instance.get()) controller->BtnOk();
-    engine.Advance(5.0f);
-    DrawFrames(state, engine, platform);
-    const auto& stats = platform.renderer().stats();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["instances"] = stats.instances;
-    engine.RemoveSystem(&ui);
-    engine.RemoveSystem(&input);
+    bench::PlayLevelFor(b.engine, int(state.range(0)), 5.0f);
+    DrawFrames(state, b.engine, platform);
     platform.Close();
 }
 BENCHMARK(BM_RenderGameplayFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -336,7 +336,7 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
     if (!dialog || !dialog->activeInHierarchy()) {
         // Paused in the moment the level ended: the dialog waits on the clock, so resume first.
         if (Active(ui.dia_pause)) {
-            if (clicker_.ready()) clicker_.Click(FindButton(ui.dia_pause.get(), "Btn_Resume"));
+            clicker_.Click(FindButton(ui.dia_pause.get(), "Btn_Resume"));  // waits out the click cooldown itself
         } else if (++level_.awaitFrames > kDialogGiveUpFrames) {
             std::fprintf(stderr, "autoplay: level %d ended but its %s dialog never opened\n", game::General::CurrentLevel,
                          level_.success ? "success" : "failure");
