@@ -142,6 +142,10 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() { return S().touches; }
 
 bool Input::gamepadConnected() { return S().gamepadConnected; }
+bool Input::hasFocus() { return S().focused; }
+bool Input::focusLost() { return S().focusLost; }
+void Input::SetCursorLocked(bool locked) { S().cursorLocked = locked; }
+bool Input::cursorLocked() { return S().cursorLocked; }
 bool Input::GetGamepadButton(GamepadButton b) { return S().gamepadButtons.Held(int(b)); }
 bool Input::GetGamepadButtonDown(GamepadButton b) { return S().gamepadButtons.Down(int(b)); }
 bool Input::GetGamepadButtonUp(GamepadButton b) { return S().gamepadButtons.Up(int(b)); }
@@ -160,6 +164,9 @@ void Input::Latch() {
     s.scrollDelta = std::exchange(s.fedScroll, Vec2(0));
     LatchTouches(s);
     s.gamepadConnected = s.fedGamepadConnected;
+    s.focusLost = s.fedFocusLost;
+    s.fedFocusLost = false;
+    s.focused = s.fedFocused;
     std::copy(std::begin(s.fedGamepadAxes), std::end(s.fedGamepadAxes), std::begin(s.gamepadAxes));
 }
 

@@ -49,6 +49,15 @@ public:
     static bool GetGamepadButtonUp(GamepadButton button);
     static float GetGamepadAxis(GamepadAxis axis);
 
+    // Whether the window has the input focus, and whether it lost it since the last frame.
+    static bool hasFocus();
+    static bool focusLost();
+
+    // Scripts ask for the pointer to be held and hidden while the mouse looks around
+    // (pointer movement still arrives as mouseDelta); the platform applies it.
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
+
     // Turns what was fed since the last latch into this frame's state. InputSystem calls
     // it; LatchFrame does it once per engine frame however many systems ask.
     static void Latch();

@@ -90,4 +90,13 @@ void InputFeed::ReleaseAll() {
     s.deviceFingers.clear();
 }
 
+void InputFeed::SetFocused(bool focused) {
+    auto& s = S();
+    if (!focused && s.fedFocused) {
+        s.fedFocusLost = true;
+        ReleaseAll();
+    }
+    s.fedFocused = focused;
+}
+
 }  // namespace k9

@@ -39,6 +39,9 @@ public:
 
     // The window lost focus: everything held is released at the next frame.
     static void ReleaseAll();
+    // The window gained or lost the input focus (minimised, hidden, the app sent
+    // to the background all count as lost). Losing it also releases everything held.
+    static void SetFocused(bool focused);
 };
 
 }  // namespace k9

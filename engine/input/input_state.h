@@ -81,6 +81,8 @@ struct InputState {
     std::vector<std::pair<int64_t, int>> deviceFingers;  // device finger id -> our small id
     float fedGamepadAxes[kGamepadAxisCount] = {};
     bool fedGamepadConnected = false;
+    bool fedFocused = true;
+    bool fedFocusLost = false;  // lost since the last latch, even if back already
 
     // This frame's view.
     Vec2 mousePosition{0, 0};
@@ -89,6 +91,11 @@ struct InputState {
     std::vector<Touch> touches;
     float gamepadAxes[kGamepadAxisCount] = {};
     bool gamepadConnected = false;
+    bool focused = true;
+    bool focusLost = false;
+
+    // Asked by scripts, applied by the platform: the pointer hidden and held for looking.
+    bool cursorLocked = false;
 
     int latchedFrame = -1;
 };

@@ -155,10 +155,17 @@ void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 if (window_ && window_->isOpen()) Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
                 result.resized = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                InputFeed::ReleaseAll();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                InputFeed::SetFocused(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                InputFeed::SetFocused(true);
             }
             break;
+        // A phone sending the app to the background.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: InputFeed::SetFocused(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: InputFeed::SetFocused(true); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
@@ -204,6 +211,14 @@ void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
         case SDL_CONTROLLERAXISMOTION: FeedAxis(e.caxis.axis, e.caxis.value); break;
         default: break;
     }
+}
+
+void SdlEventPump::ApplyCursorLock(bool locked) {
+    if (locked == cursorLocked_) return;
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
+        Log::Warning("Mouse look cannot hold the pointer: {}", SDL_GetError());
+    }
+    cursorLocked_ = locked;
 }
 
 }  // namespace k9::platform

@@ -36,6 +36,8 @@ public:
     void Handle(const SDL_Event& event, PumpResult& result);
 
     int controllerCount() const { return int(controllers_.size()); }
+    // Holds and hides the pointer for mouse look (relative mode), or lets it go.
+    void ApplyCursorLock(bool locked);
 
 private:
     Vec2 WindowToScreen(float x, float y) const;
@@ -45,6 +47,7 @@ private:
     void CloseController(int instanceId);
 
     const SdlWindow* window_;
+    bool cursorLocked_ = false;
     std::map<int, _SDL_GameController*> controllers_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_platform.h"
 
+#include "engine/input/input.h"
+
 #include <SDL.h>
 
 #include "engine/audio/audio_system.h"
@@ -60,6 +62,7 @@ bool SdlPlatform::PumpEvents() {
         r.resized = true;
     }
     if (r.resized) ApplySize();
+    pump_->ApplyCursorLock(Input::cursorLocked());
     return r.quit;
 }
 

@@ -1,8 +1,10 @@
 #include "game/scenes/city.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/scenes/prefabs.h"
 
@@ -21,6 +23,22 @@ bool OnStreet(const Vec3& p) {
     const float edge = kCityHalfExtent + kStreetWidth * 0.5f;
     bool inside = std::abs(p.x) <= edge && std::abs(p.z) <= edge;
     return inside && (nearLine(p.x) || nearLine(p.z));
+}
+
+bool InsideCity(const Vec3& p) {
+    // A little below the ground is still the ground: feet and wheels sit on it.
+    return std::abs(p.x) < kPlayableHalfExtent && std::abs(p.z) < kPlayableHalfExtent && p.y > -1.0f;
+}
+
+Vec3 NearestStreetPoint(const Vec3& p) {
+    auto line = [](float v) { return std::clamp(std::round(v / kStreetPitch) * kStreetPitch, -kCityHalfExtent, kCityHalfExtent); };
+    const float x = std::clamp(p.x, -kCityHalfExtent, kCityHalfExtent);
+    const float z = std::clamp(p.z, -kCityHalfExtent, kCityHalfExtent);
+    // On an avenue (x on a line) or a street (z on a line), whichever is closer.
+    Vec3 avenue{line(p.x), 0, z};
+    Vec3 street{x, 0, line(p.z)};
+    Vec3 flat{p.x, 0, p.z};
+    return glm::length(avenue - flat) <= glm::length(street - flat) ? avenue : street;
 }
 
 std::vector<k9::kits::StreetSegment> Streets() {
@@ -43,6 +61,7 @@ Palette Palette::Make() {
     p.window = Material::Create("Window", {0.45f, 0.6f, 0.72f, 1});
     p.glass = Material::Create("Glass", {0.2f, 0.26f, 0.32f, 1});
     p.tyre = Material::Create("Tyre", {0.08f, 0.08f, 0.08f, 1});
+    p.edge = Material::Create("EdgeWall", {0.55f, 0.53f, 0.5f, 1});
     const Color walls[4] = {{0.78f, 0.72f, 0.62f, 1}, {0.62f, 0.36f, 0.3f, 1}, {0.7f, 0.7f, 0.72f, 1}, {0.86f, 0.8f, 0.6f, 1}};
     const Color paints[4] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}, {0.92f, 0.92f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1}};
     for (int i = 0; i < 4; ++i) {
@@ -100,14 +119,32 @@ void BuildParked(GameObject* parked, const Palette& pal) {
     prefabs::Bus(parked, "Parked bus", {-kCityHalfExtent - kerb, 0, 0}, 180, pal.paints[3], pal.glass, pal.tyre);
 }
 
+void BuildEdge(GameObject* edge, const Palette& pal) {
+    // Plain solid slabs the bike, the officer and the dogs' mesh all respect.
+    const float centre = kEdgeWallInner + kEdgeWallThickness * 0.5f;
+    const float length = 2 * kPlayableHalfExtent;
+    const Vec3 along{length, kEdgeWallHeight, kEdgeWallThickness};
+    const Vec3 across{kEdgeWallThickness, kEdgeWallHeight, length};
+    struct Side {
+        const char* name;
+        Vec3 at, size;
+    };
+    for (const Side& side : {Side{"North wall", {0, 0, centre}, along}, Side{"South wall", {0, 0, -centre}, along},
+                             Side{"East wall", {centre, 0, 0}, across}, Side{"West wall", {-centre, 0, 0}, across}}) {
+        GameObject* wall = prefabs::Box(edge, side.name, side.at + Vec3(0, kEdgeWallHeight * 0.5f, 0), side.size, pal.edge);
+        wall->AddComponent<k9::BoxCollider>()->size = {1, 1, 1};
+    }
+}
+
 }  // namespace
 
 void Build(GameObject* root, const Palette& palette) {
-    const float span = 2 * kCityHalfExtent + kStreetPitch;
+    const float span = 2 * kGroundHalfExtent;
     prefabs::Box(root, "Ground", {0, -0.05f, 0}, {span, 0.1f, span}, palette.ground);
     BuildStreets(root->CreateChild("Streets"), palette);
     BuildBlocks(root->CreateChild("Blocks"), palette);
     BuildParked(root->CreateChild("Parked"), palette);
+    BuildEdge(root->CreateChild("Edge"), palette);
 }
 
 }  // namespace game::city

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/gun_models.h"
 #include "game/level/loading_roller.h"
+#include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
 #include "game/level/ui_script.h"
@@ -280,6 +281,7 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     // The controller's object is the last root, so every other object is set up before it.
     GameObject* controller = scene.CreateObject("GameController");
     UIScript& ui = *controller->AddComponent<UIScript>();
+    controller->AddComponent<PauseKeys>();
 
     city::Palette palette = city::Palette::Make();
     GameObject* cityTemplate = scene.CreateObject("Environment_Template");

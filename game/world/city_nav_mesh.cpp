@@ -40,7 +40,7 @@ k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
     if (const k9::GameObject* blocks = cityRoot.FindChild("Blocks"))
         for (const auto& block : blocks->children())
             if (const k9::GameObject* pavement = block->FindChild("Pavement")) AddTop(in, *pavement);
-    for (const char* part : {"Blocks", "Parked"})
+    for (const char* part : {"Blocks", "Parked", "Edge"})
         if (const k9::GameObject* group = cityRoot.FindChild(part)) AddSolids(in, *group);
     return in;
 }

@@ -2,6 +2,7 @@
 
 #include "game/level/ui_script.h"
 #include "game/world/animal_ai.h"
+#include "game/world/city_bounds.h"
 #include "game/world/city_nav_mesh.h"
 #include "game/world/fountain.h"
 #include "game/world/traffic.h"
@@ -22,7 +23,11 @@ void AddWorldToGameplay(k9::Scene& scene, UIScript& ui, const LevelTable& table,
     for (const k9::Ref<k9::GameObject>& dog : ui.Players)
         ui.dogChase.emplace_back(dog ? AddAnimalAI(dog.get(), ui.bicycle.get(), dogs) : nullptr);
 
-    BuildTraffic(scene, CityTrafficLoops(), KeepClearPoints(table));
+    k9::GameObject* traffic = BuildTraffic(scene, CityTrafficLoops(), KeepClearPoints(table));
+    auto* bounds = scene.CreateObject("CityBounds")->AddComponent<CityBounds>();
+    for (const auto& go : {ui.bicycle, ui.stickman}) bounds->watched.push_back(go);
+    for (const auto& dog : ui.Players) bounds->watched.push_back(dog);
+    bounds->crowds = {k9::Ref<k9::GameObject>(ui.LevelsParent.get()), k9::Ref<k9::GameObject>(traffic)};
     BuildFountain(scene, kCityFountainPosition);
     AddPartnerDogToLevel(ui.LevelsParent.get(), ui.bicycle.get());
 }

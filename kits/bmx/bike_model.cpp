@@ -17,6 +17,14 @@ float Towards(float cur, float target, float maxDelta) {
 }
 }  // namespace
 
+float SteerReach(const BikeTuning& t, float speed) {
+    // Lateral acceleration v * yawRate = v^2 tan(steer) / wheelBase, held at the cap.
+    float v2 = speed * speed;
+    if (v2 < 1e-4f) return t.maxSteerAngle;
+    float capped = std::atan(t.maxLateralAccel * t.wheelBase / v2) / kDegToRad;
+    return std::min(t.maxSteerAngle, capped);
+}
+
 void StepBike(const BikeTuning& t, BikeState& s, const RidingCommands& c, float dt) {
     if (dt <= 0) return;
     float pedal = std::clamp(c.pedal, 0.0f, 1.0f);
@@ -44,11 +52,14 @@ void StepBike(const BikeTuning& t, BikeState& s, const RidingCommands& c, float 
     if (v < 0 && next > 0 && pedal == 0) next = 0;
     s.speed = std::clamp(next, -t.reverseSpeed, t.topSpeed);
 
-    // The bars turn at a limited rate; the reach narrows with speed so fast
-    // riding stays stable.
-    float speedFrac = std::clamp(std::abs(s.speed) / t.topSpeed, 0.0f, 1.0f);
-    float reach = t.maxSteerAngle + (t.highSpeedSteerAngle - t.maxSteerAngle) * speedFrac;
-    s.steer = Towards(s.steer, steerIn * reach, t.steerRate * dt);
+    // The command eases toward the input; moving back toward centre (or across it) is quicker.
+    bool returning = std::abs(steerIn) < std::abs(s.steerInput) || steerIn * s.steerInput < 0;
+    float rampTime = returning ? t.steerReturnTime : t.steerRampTime;
+    s.steerInput = rampTime > 0 ? Towards(s.steerInput, steerIn, dt / rampTime) : steerIn;
+
+    // The bars turn at a limited rate; the reach narrows with speed so fast riding stays stable.
+    float reach = SteerReach(t, s.speed);
+    s.steer = Towards(s.steer, s.steerInput * reach, t.steerRate * dt);
     s.steer = std::clamp(s.steer, -reach, reach);
 
     // Bicycle kinematics: yaw rate = v * tan(steer) / wheelbase.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "kits/bmx/bike_control_hub.h"
 
@@ -32,11 +33,30 @@ Vec3 RidingCamera::DesiredPosition(const View& v) const {
     return t->transform.position() - fwd * dist + Vec3(0, v.height, 0);
 }
 
+Vec3 RidingCamera::Unblocked(const Vec3& pivot, const Vec3& wanted) const {
+    Vec3 ray = wanted - pivot;
+    float length = glm::length(ray);
+    if (length < 1e-3f) return wanted;
+    Vec3 dir = ray / length;
+    GameObject* rider = target.get();
+    GameObject* bikeRoot = rider;
+    while (bikeRoot && bikeRoot->parent()) bikeRoot = bikeRoot->parent();
+    // People, cars and the bike itself move on; only the city's solid walls pull the camera in.
+    for (const RaycastHit& h : Physics::RaycastAll(pivot, dir, length + clearance, kAllLayers, QueryTriggers::Ignore)) {
+        if (!h.collider || h.collider->attachedRigidbody()) continue;
+        if (bikeRoot && h.gameObject && (h.gameObject == bikeRoot || h.gameObject->IsChildOf(bikeRoot))) continue;
+        float keep = std::max(0.0f, h.distance - clearance);
+        return pivot + dir * std::min(keep, length);
+    }
+    return wanted;
+}
+
 void RidingCamera::Snap() {
     GameObject* t = target.get();
     if (!t || views.empty()) return;
     const View& v = views[size_t(std::clamp(view, 0, int(views.size()) - 1))];
-    transform().SetPosition(DesiredPosition(v));
+    Vec3 pivot = t->transform.position() + Vec3(0, v.lookHeight, 0);
+    transform().SetPosition(Unblocked(pivot, DesiredPosition(v)));
     transform().LookAt(t->transform.position() + Vec3(0, v.lookHeight, 0));
     snapped_ = true;
 }
@@ -48,8 +68,11 @@ void RidingCamera::LateUpdate() {
     if (!snapped_) return Snap();
     const View& v = views[size_t(std::clamp(view, 0, int(views.size()) - 1))];
     float blend = 1.0f - std::exp(-followSharpness * Time::deltaTime);
-    transform().SetPosition(Lerp(transform().position(), DesiredPosition(v), blend));
-    transform().LookAt(t->transform.position() + Vec3(0, v.lookHeight, 0));
+    Vec3 pivot = t->transform.position() + Vec3(0, v.lookHeight, 0);
+    // Smoothed first, then clipped: easing back out from a wall must not pass through it.
+    Vec3 smooth = Lerp(transform().position(), DesiredPosition(v), blend);
+    transform().SetPosition(Unblocked(pivot, smooth));
+    transform().LookAt(pivot);
 }
 
 }  // namespace k9::kits

@@ -2,7 +2,8 @@
 // The riding camera. At start it follows entry "SelectedCharacter" of its
 // per-character list of camera targets and takes the control hub from the
 // object "gameScenario". It trails the target, pulling back as the bike
-// speeds up, and switches between a chase view and a high view.
+// speeds up, and switches between a chase view and a high view. Whatever
+// solid stands between the rider and the camera pulls the camera in front of it.
 #include <vector>
 
 #include "engine/core/core.h"
@@ -26,6 +27,7 @@ public:
     int view = 0;
     float followSharpness = 6.0f;  // per second
     float speedPullBack = 0.12f;   // extra metres per m/s
+    float clearance = 0.35f;       // the camera keeps this far off walls
 
     void Start() override;
     void LateUpdate() override;
@@ -35,6 +37,8 @@ public:
 
 private:
     Vec3 DesiredPosition(const View& v) const;
+    // `wanted`, or the nearest point toward it from the rider that no wall hides.
+    Vec3 Unblocked(const Vec3& pivot, const Vec3& wanted) const;
     bool snapped_ = false;
 };
 

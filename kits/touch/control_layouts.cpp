@@ -73,8 +73,8 @@ RidingCommands ReadRidingCommands() {
         if (std::abs(stick) > Input::kStickDeadZone) c.steer += stick;
         c.pedal = std::max({c.pedal, Input::GetGamepadAxis(GamepadAxis::RightTrigger),
                             Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f});
-        c.brake = std::max({c.brake, Input::GetGamepadAxis(GamepadAxis::LeftTrigger),
-                            Input::GetGamepadButton(GamepadButton::B) ? 1.0f : 0.0f});
+        // B is the back button (pause), so only the trigger brakes.
+        c.brake = std::max(c.brake, Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
     }
     for (const RidingLayout* l : RidingLayout::Enabled()) {
         RidingCommands t = l->Read();

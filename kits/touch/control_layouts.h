@@ -57,7 +57,7 @@ public:
 
 // Touch layouts, keyboard, mouse and game controller together.
 // Riding: W/S or Up/Down pedal and brake, A/D or Left/Right steer; pad: left
-// stick steers, right trigger or A pedals, left trigger or B brakes.
+// stick steers, right trigger or A pedals, left trigger brakes (B is back).
 RidingCommands ReadRidingCommands();
 // On foot: WASD moves, the mouse looks, left button fires, R reloads, Q/E or the
 // wheel switch weapons; pad: sticks move and look, right trigger fires, X

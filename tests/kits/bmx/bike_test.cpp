@@ -71,3 +71,86 @@ TEST(BikeTest, KeysThroughTheHubRideAndSteerAndLevelTriggersSeeTheCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+struct KeyRide {
+    Engine engine;
+    InputSystem input;
+    Scene& scene = engine.NewEmptyScene();
+    BikeRig rig = BuildBike(scene);
+    KeyRide() {
+        engine.AddSystem(&input);
+        BuildControlHub(scene, rig.bike);
+    }
+    ~KeyRide() {
+        InputFeed::ReleaseAll();
+        engine.Step(1 / 60.f);
+        engine.RemoveSystem(&input);
+    }
+    float yaw() const { return rig.root->transform.eulerAngles().y; }
+    // Seconds of holding `key` until the heading has turned `degrees`, or -1.
+    float HoldUntilTurned(Key key, float degrees, float limit = 4.0f) {
+        float start = yaw();
+        InputFeed::SetKey(key, true);
+        for (float t = 0; t < limit; t += 1 / 60.f) {
+            engine.Step(1 / 60.f);
+            if (std::abs(std::remainder(yaw() - start, 360.0f)) >= degrees) {
+                InputFeed::SetKey(key, false);
+                return t;
+            }
+        }
+        InputFeed::SetKey(key, false);
+        return -1;
+    }
+};
+
+TEST(BikeTest, AFullPressAtCruisingSpeedTurnsACornerInAboutASecondAndATapChangesLane) {
+    for (Key key : {Key::D, Key::LeftArrow}) {
+        KeyRide r;
+        InputFeed::SetKey(Key::W, true);
+        r.engine.Advance(8.0f);
+        ASSERT_GT(r.rig.bike->speed(), 8.0f);
+        float t = r.HoldUntilTurned(key, 90);
+        EXPECT_GE(t, 0.7f) << int(key);
+        EXPECT_LE(t, 1.5f) << int(key);
+
+        // Straighten out, then a tap: a few degrees, not a swerve into the kerb.
+        r.engine.Advance(1.0f);
+        float before = r.yaw();
+        InputFeed::SetKey(key, true);
+        r.engine.Advance(0.12f);
+        InputFeed::SetKey(key, false);
+        r.engine.Advance(0.5f);
+        float tapped = std::abs(std::remainder(r.yaw() - before, 360.0f));
+        EXPECT_GT(tapped, 1.0f);
+        EXPECT_LT(tapped, 15.0f);
+    }
+}
+
+TEST(BikeTest, ABikePressedAgainstAWallBacksOffOnTheBrake) {
+    KeyRide r;
+    GameObject* wall = r.scene.CreateObject("wall");
+    wall->transform.localPosition = {0, 2, 6};
+    wall->AddComponent<BoxCollider>()->size = {20, 4, 1};
+    InputFeed::SetKey(Key::W, true);
+    r.engine.Advance(3.0f);
+    InputFeed::SetKey(Key::W, false);
+    const float atWall = r.rig.root->transform.position().z;
+    ASSERT_GT(atWall, 4.5f - r.rig.bike->bodyRadius);
+    ASSERT_LT(r.rig.bike->speed(), 0.5f);
+
+    InputFeed::SetKey(Key::S, true);
+    r.engine.Advance(2.5f);
+    EXPECT_LT(r.rig.bike->speed(), 0.0f);
+    EXPECT_LT(r.rig.root->transform.position().z, atWall - 1.5f);
+    InputFeed::SetKey(Key::S, false);
+    // Steering while backing turns the bike away from the wall.
+    float yaw = r.yaw();
+    InputFeed::SetKey(Key::S, true);
+    InputFeed::SetKey(Key::D, true);
+    r.engine.Advance(1.5f);
+    EXPECT_GT(std::abs(std::remainder(r.yaw() - yaw, 360.0f)), 10.0f);
+}
+
+}  // namespace
