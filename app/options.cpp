@@ -60,6 +60,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
          [](Options& o, const std::string&) { return o.chaos = true; }},
+        {"--human", nullptr, "with --autoplay: play with a person's limits (reaction, hand speed, only what the screen shows)",
+         [](Options& o, const std::string&) { return o.human = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
     };
     return flags;
@@ -101,8 +103,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     const Options& o = r.options;
-    if (o.autoplayLevels.empty() && (!o.autoplayLose.empty() || o.json || o.chaos)) {
-        r.error = "--autoplay-lose, --json and --chaos need --autoplay";
+    if (o.autoplayLevels.empty() && (!o.autoplayLose.empty() || o.json || o.chaos || o.human)) {
+        r.error = "--autoplay-lose, --json, --chaos and --human need --autoplay";
         return r;
     }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();

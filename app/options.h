@@ -25,6 +25,7 @@ struct Options {
     bool json = false;         // one JSON object per level in place of the text line
     std::optional<uint32_t> seed;
     bool chaos = false;
+    bool human = false;  // with --autoplay: a person's reaction, hand speed and view
 };
 
 struct ParseResult {

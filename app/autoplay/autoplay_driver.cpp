@@ -59,8 +59,14 @@ AutoplayDriver::AutoplayDriver(const Options& options, std::FILE* out)
       lose_(LoseKindFromName(options.autoplayLose)), runs_(PlanRuns(options.autoplayLevels, lose_)),
       rng_(options.seed.value_or(1)) {
     if (options.seed) SeedAdSandbox(*options.seed);
-    std::fprintf(stderr, "autoplay: levels %s%s%s\n", LevelList(options.autoplayLevels).c_str(),
-                 options.autoplayLose.empty() ? "" : (", losing by " + options.autoplayLose).c_str(), chaos_ ? ", with chaos" : "");
+    if (options.human) {
+        rider_.human = &humanLimits_;
+        gunner_.human = &humanLimits_;
+        gunner_.Seed(options.seed.value_or(1));
+        clicker_.cooldownFrames = 15;  // a reaction time between presses on the menus too
+    }
+    std::fprintf(stderr, "autoplay: levels %s%s%s%s\n", LevelList(options.autoplayLevels).c_str(),
+                 options.autoplayLose.empty() ? "" : (", losing by " + options.autoplayLose).c_str(), chaos_ ? ", with chaos" : "", options.human ? ", with human limits" : "");
 }
 
 void AutoplayDriver::Attach(k9::Engine& engine) {
@@ -88,7 +94,7 @@ int AutoplayDriver::exitCode() const {
 }
 
 void AutoplayDriver::ReleaseAll() {
-    Rider::Release();
+    rider_.Release();
     gunner_.Release();
     k9::InputFeed::SetGamepadConnected(false);
 }
@@ -306,7 +312,7 @@ void AutoplayDriver::PlayLevel(game::UIScript& ui) {
         const int character = k9::Prefs::GetInt(game::keys::kSelectedCharacter);
         k9::GameObject* dog = FindActiveInScene(game::kDogNames[std::clamp(character, 0, 2)]);
         k9::GameObject* cp = FindActiveInScene("DestinationPoint");
-        rider_.Ride(bike->transform(), bike->speed(), dog, cp);
+        rider_.Ride(*bike, dog, cp);
         if (Chance(0.004) && clicker_.ready()) {
             // A stray tap on the street: it must not press anything.
             k9::Vec2 at(std::uniform_real_distribution<float>(0, float(k9::Screen::width()))(rng_),
@@ -322,7 +328,7 @@ void AutoplayDriver::PlayLevel(game::UIScript& ui) {
     if (Active(ui.stickman)) {
         if (!onFoot_) {
             onFoot_ = true;
-            Rider::Release();
+            rider_.Release();
             // The pointer rests mid-screen, under the crosshair.
             k9::InputFeed::SetMousePosition({k9::Screen::width() * 0.5f, k9::Screen::height() * 0.5f});
         }

@@ -3,7 +3,7 @@
 // player does, through button clicks, a game controller on the bike and the
 // mouse and keys on foot. It reads the screen and the scene to decide (where
 // the dog runs, who stands where) but never ends a level or moves anything
-// itself. It prints one line (or JSON object) per level and asks the engine to
+// itself. With --human it plays within a person's limits (see human.h). It prints one line (or JSON object) per level and asks the engine to
 // quit when the last level is done.
 //
 // It runs as an engine system: it decides after the frame's scripts and feeds
@@ -85,6 +85,7 @@ private:
     std::vector<LevelReport> reports_;
     std::mt19937 rng_;
 
+    HumanLimits humanLimits_;
     UiClicker clicker_;
     Rider rider_;
     Gunner gunner_;

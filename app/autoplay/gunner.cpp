@@ -60,6 +60,10 @@ void Gunner::Reset() {
     fireFrame_ = false;
     strafeTime_ = 0;
     walkStuck_ = 0;
+    seenPoint_.Clear();
+    decided_.Clear();
+    seenOwner_ = nullptr;
+    steadySince_ = -1;
 }
 
 void Gunner::Hold(k9::Key key, bool down) {
@@ -138,17 +142,40 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     Aim aim = PickTarget(eye, targets, false);
     // Armed men all down and the level still open: a shot into a body makes sure, as a player would.
     if (!aim.body && std::find(targets.begin(), targets.end(), "Flesh") != targets.end()) aim = PickTarget(eye, {"Flesh"}, true);
+    // A person knows only the targets the minimap marks or the view shows.
+    if (aim.body && human && glm::length(aim.point - eye) > human->mapReach && !InSight(eye, forward, aim.point, 35.0f, RootOf(player)))
+        aim = {};
     if (!aim.body) {
         Release();
         return;
     }
-    const k9::Vec3 want = aim.point - eye;
+    const double now = k9::Time::time;
+    k9::Vec3 seen = aim.point;
+    if (human) {
+        if (aim.owner != seenOwner_) {
+            seenOwner_ = aim.owner;
+            seenPoint_.Clear();
+            decided_.Clear();
+            steadySince_ = -1;
+        }
+        seenPoint_.Push(now, aim.point);
+        // Just noticed: the hand has not moved yet.
+        if (!seenPoint_.At(now, human->reaction, &seen)) {
+            Hold(k9::Key::W, false);
+            return;
+        }
+    }
+    const k9::Vec3 want = seen - eye;
     const float distance = glm::length(want);
 
     k9::Vec2 delta = LookDelta(forward, want);
     const float error = glm::length(delta);
     k9::Vec2 turn = delta;
-    if (glm::length(turn) > kMaxTurnPerFrame) turn *= kMaxTurnPerFrame / glm::length(turn);
+    if (human) {
+        turn = HandTurn(*human, delta, dt, rng_);
+    } else if (glm::length(turn) > kMaxTurnPerFrame) {
+        turn *= kMaxTurnPerFrame / glm::length(turn);
+    }
     if (glm::length(turn) > 1e-3f) k9::InputFeed::AddMouseDelta(turn / k9::kits::kMouseLookDegreesPerPixel);
 
     // What a shot along the barrel would strike first (the officer's own body is no obstacle).
@@ -167,7 +194,21 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
     const float tolerance = std::max(0.4f, std::atan2(kBodyHalfWidth, distance) * kRadToDeg);
     const bool reachable = distance < std::min(range * 0.9f, kComfortRange + 8.0f);
 
-    if (error < tolerance && onTarget && !sparedInWay && reachable && gun && gun->CanFire()) {
+    bool fire = error < tolerance && onTarget && !sparedInWay && reachable && gun && gun->CanFire();
+    if (human) {
+        // The press comes a reaction time after the crosshair had sat still on the target for a moment.
+        const bool clear = error < tolerance && onTarget && !sparedInWay && reachable;
+        if (!clear) steadySince_ = -1;
+        else if (steadySince_ < 0) steadySince_ = now;
+        decided_.Push(now, clear && now - steadySince_ >= human->steadyFor);
+        bool decided = false;
+        fire = decided_.At(now, human->reaction, &decided) && decided && gun && gun->CanFire();
+        if (fire) {
+            decided_.Clear();  // each shot is decided afresh
+            steadySince_ = -1;
+        }
+    }
+    if (fire) {
         for (k9::Key k : {k9::Key::W, k9::Key::A, k9::Key::S, k9::Key::D}) Hold(k, false);
         k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);
         fireFrame_ = true;

@@ -7,6 +7,9 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "kits/bmx/bike.h"
+#include "kits/touch/control_layouts.h"
 
 namespace app::autoplay {
 
@@ -83,12 +86,36 @@ void Rider::Reset() {
     dogReachedCheckpoint_ = false;
     stuckTime_ = 0;
     reverseLeft_ = 0;
+    commands_.Clear();
+    dogEverSeen_ = false;
+    checkpointSeen_ = false;
 }
 
 void Rider::Release() {
     k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftX, 0);
     k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::RightTrigger, 0);
     k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftTrigger, 0);
+    keys_.Release();
+}
+
+k9::Vec3 Rider::PerceivedDog(const k9::Vec3& at, const k9::GameObject* dog, bool* seen) {
+    *seen = false;
+    if (!dog) return at;
+    const k9::Vec3 dogAt = dog->transform.position();
+    const k9::Camera* cam = k9::Camera::main();
+    const k9::Vec3 eye = cam ? cam->transform().position() : at + k9::Vec3(0, 1.6f, 0);
+    const k9::Vec3 look = cam ? cam->transform().forward() : k9::Vec3(0, 0, 1);
+    if (InSight(eye, look, dogAt + k9::Vec3(0, 0.4f, 0), 55.0f, bikeObject_)) {
+        *seen = true;
+        dogEverSeen_ = true;
+        lastSeenDog_ = dogAt;
+        return dogAt;
+    }
+    // Out of sight: ride to where it was last seen, then the way the arrow over the bike points.
+    if (dogEverSeen_ && glm::length(Flat(lastSeenDog_ - at)) > 6.0f) return lastSeenDog_;
+    k9::Vec3 arrow = Flat(dogAt - at);
+    if (glm::length(arrow) < 1e-3f) return at;
+    return at + glm::normalize(arrow) * 12.0f;
 }
 
 k9::Vec3 Rider::PickTarget(const k9::Vec3& at, const k9::Vec3& dog, const k9::GameObject* checkpoint) {
@@ -120,17 +147,61 @@ k9::Vec3 Rider::PickTarget(const k9::Vec3& at, const k9::Vec3& dog, const k9::Ga
     return next;
 }
 
-void Rider::Ride(const k9::Transform& bike, float bikeSpeed, const k9::GameObject* dog, const k9::GameObject* checkpoint) {
-    k9::InputFeed::SetGamepadConnected(true);
+void Rider::Ride(const k9::kits::Bike& bikeRef, const k9::GameObject* dog, const k9::GameObject* checkpoint) {
+    const k9::Transform& bike = bikeRef.transform();
+    const float bikeSpeed = bikeRef.speed();
     const float dt = k9::Time::deltaTime;
-    const k9::Vec3 at = bike.position();
-    const k9::Vec3 dogAt = dog ? dog->transform.position() : at;
     bikeObject_ = bike.gameObject();
     while (bikeObject_ && bikeObject_->parent()) bikeObject_ = bikeObject_->parent();
+    k9::Vec3 at = bike.position();
+    k9::Vec3 forward = bike.forward();
+    if (!human) {
+        k9::InputFeed::SetGamepadConnected(true);
+        const RideCommand c = Decide(at, forward, bikeSpeed, dog ? dog->transform.position() : at, dog != nullptr, checkpoint, bikeSpeed);
+        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftX, c.steer);
+        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::RightTrigger, c.pedal);
+        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftTrigger, c.brake);
+        return;
+    }
+    bool seen = false;
+    const k9::Vec3 dogAt = PerceivedDog(at, dog, &seen);
+    // The checkpoint's gate is known once it has been in view.
+    if (checkpoint && !checkpointSeen_) {
+        const k9::Camera* cam = k9::Camera::main();
+        const k9::Vec3 eye = cam ? cam->transform().position() : at + k9::Vec3(0, 1.6f, 0);
+        const k9::Vec3 look = cam ? cam->transform().forward() : forward;
+        checkpointSeen_ = InSight(eye, look, checkpoint->transform.position() + k9::Vec3(0, 4.5f, 0), 55.0f, bikeObject_);
+    }
+
+    // A person rides where the bike will be when the hands have acted: the bike run on
+    // through the presses already decided and not yet made.
+    const double now = k9::Time::time;
+    k9::kits::BikeState state = bikeRef.state();
+    float heading = std::atan2(forward.x, forward.z);
+    constexpr float kStep = 1.0f / 60.0f;
+    std::vector<RideCommand> pending = commands_.Pending(now, human->reaction);
+    for (float t = 0; t < human->reaction; t += kStep) {
+        const size_t i = pending.empty() ? 0 : std::min(pending.size() - 1, size_t(t / human->reaction * float(pending.size())));
+        const RideCommand k = pending.empty() ? RideCommand{} : RidingKeys::AsKeys(pending[i]);
+        k9::kits::StepBike(bikeRef.tuning, state, {.steer = k.steer, .pedal = k.pedal, .brake = k.brake}, kStep);
+        heading += glm::radians(state.yawRate) * kStep;
+        at += k9::Vec3(std::sin(heading), 0, std::cos(heading)) * (state.speed * kStep);
+    }
+    forward = {std::sin(heading), 0, std::cos(heading)};
+    const RideCommand c = Decide(at, forward, state.speed, dogAt, seen || dogEverSeen_, checkpointSeen_ ? checkpoint : nullptr, bikeSpeed);
+    commands_.Push(now, c);
+    RideCommand act;
+    if (commands_.At(now, human->reaction, &act)) keys_.Play(act, dt);
+    else keys_.Release();
+}
+
+RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bikeSpeed, const k9::Vec3& dogAt, bool dogKnown,
+                          const k9::GameObject* checkpoint, float measuredSpeed) {
+    const float dt = k9::Time::deltaTime;
     // Once the dog has stood at the checkpoint the way there is known; where it runs next does not matter.
-    if (dog && checkpoint && glm::length(Flat(checkpoint->transform.position() - dogAt)) < kCheckpointNearDog)
+    if (dogKnown && checkpoint && glm::length(Flat(checkpoint->transform.position() - dogAt)) < kCheckpointNearDog)
         dogReachedCheckpoint_ = true;
-    if (dog && !dogReachedCheckpoint_ && (trail_.empty() || glm::length(Flat(dogAt - lastCrumb_)) > kCrumbSpacing)) {
+    if (dogKnown && !dogReachedCheckpoint_ && (trail_.empty() || glm::length(Flat(dogAt - lastCrumb_)) > kCrumbSpacing)) {
         lastCrumb_ = dogAt;
         trail_.push_back(OffTheWalls(dogAt));
     }
@@ -138,14 +209,11 @@ void Rider::Ride(const k9::Transform& bike, float bikeSpeed, const k9::GameObjec
     if (reverseLeft_ > 0) {
         // Walk the bike back with the bars turned away from what stopped it.
         reverseLeft_ -= dt;
-        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftX, reverseSteer_);
-        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::RightTrigger, 0);
-        k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftTrigger, 1);
-        return;
+        return {.steer = reverseSteer_, .pedal = 0, .brake = 1};
     }
 
     const k9::Vec3 target = PickTarget(at, dogAt, checkpoint);
-    const float steer = SteerToward(at, bike.forward(), target);
+    const float steer = SteerToward(at, forward, target);
     const float dogDistance = glm::length(Flat(dogAt - at));
     const bool forCheckpoint = dogReachedCheckpoint_ && trail_.empty();
 
@@ -157,7 +225,8 @@ void Rider::Ride(const k9::Transform& bike, float bikeSpeed, const k9::GameObjec
     if (bikeSpeed < want - 0.3f) pedal = 1;
     else if (bikeSpeed > want + 1.5f) brake = std::clamp((bikeSpeed - want) / 4.0f, 0.3f, 1.0f);
 
-    if (pedal > 0 && bikeSpeed < 0.4f) {
+    // Stuck is judged on how the bike moves now, not on where it is expected to be.
+    if (pedal > 0 && measuredSpeed < 0.4f) {
         stuckTime_ += dt;
         if (stuckTime_ > kStuckAfter) {
             stuckTime_ = 0;
@@ -167,9 +236,7 @@ void Rider::Ride(const k9::Transform& bike, float bikeSpeed, const k9::GameObjec
     } else {
         stuckTime_ = 0;
     }
-    k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftX, steer);
-    k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::RightTrigger, pedal);
-    k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftTrigger, brake);
+    return {.steer = steer, .pedal = pedal, .brake = brake};
 }
 
 }  // namespace app::autoplay

@@ -11,9 +11,6 @@ namespace app::autoplay {
 
 namespace {
 
-// Frames between clicks, so a panel that a click opens is built and laid out first.
-constexpr int kClickCooldownFrames = 6;
-
 bool Within(const k9::GameObject* g, const k9::GameObject* ancestor) { return g && (g == ancestor || g->IsChildOf(ancestor)); }
 
 }  // namespace
@@ -51,7 +48,7 @@ void UiClicker::PointerClick(k9::Vec2 at) {
     k9::InputFeed::SetMousePosition(at);
     k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);
     k9::InputFeed::SetMouseButton(k9::kMouseLeft, false);
-    cooldown_ = kClickCooldownFrames;
+    cooldown_ = cooldownFrames;
 }
 
 bool UiClicker::CloseFullScreenAd() {
@@ -77,7 +74,7 @@ bool UiClicker::Click(k9::Button* button) {
     if (CloseFullScreenAd()) return false;
     // Covered by something that is not a full-screen ad (a banner strip over a corner button).
     ++directClicks_;
-    cooldown_ = kClickCooldownFrames;
+    cooldown_ = cooldownFrames;
     return button->Click();
 }
 

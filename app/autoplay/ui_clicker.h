@@ -22,6 +22,9 @@ k9::Button* FindButton(k9::GameObject* root, const std::string& name);
 
 class UiClicker {
 public:
+    // Frames between clicks, so a panel that a click opens is built and laid out first.
+    int cooldownFrames = 6;
+
     // Feeds one click for the next frame; false while the last one still settles
     // or when a full-screen ad had to be closed first (ask again next frame).
     bool Click(k9::Button* button);

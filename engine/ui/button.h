@@ -41,6 +41,9 @@ struct ButtonColors {
 class Button : public Component, public IPointerClickHandler {
 public:
     bool interactable = true;  // "clickable"
+    // Reached by the keyboard and pad focus; a button that is part of the play
+    // itself (a pause button over the view) can opt out.
+    bool navigable = true;
     UiAction onClick;
     ButtonColors colors;
     // The graphic tinted by the state colours; the graphic on the button's own object when unset.

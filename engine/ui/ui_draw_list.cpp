@@ -1,11 +1,13 @@
 #include "engine/ui/ui_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
 
 namespace k9 {
 
@@ -70,6 +72,24 @@ std::vector<UiCanvasDraw> CollectUiDrawList() {
                 batch.items.push_back(std::move(item));
             }
         }
+        if (GameObject* focus = UISystem::Focused())
+            for (auto& e : elements)
+                if (e.object == focus && !e.screenRect.empty()) {
+                    // Four bars just outside the button, thick enough to see on a phone.
+                    const float t = std::max(3.0f, 5.0f * batch.scaleFactor);
+                    const Rect r = e.screenRect;
+                    const Rect bars[4] = {{r.x - t, r.y + r.height, r.width + 2 * t, t}, {r.x - t, r.y - t, r.width + 2 * t, t},
+                                          {r.x - t, r.y, t, r.height}, {r.x + r.width, r.y, t, r.height}};
+                    for (const Rect& bar : bars) {
+                        UiDrawItem item;
+                        item.object = focus;
+                        item.screenRect = item.drawRect = bar;
+                        item.color = {1, 0.82f, 0.2f, 1};
+                        item.isFocusFrame = true;
+                        batch.items.push_back(std::move(item));
+                    }
+                    break;
+                }
     }
     return out;
 }

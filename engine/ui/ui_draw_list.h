@@ -6,7 +6,8 @@
 // sortingOrder, then hierarchy); within a canvas, elements come parents before
 // children in sibling order, each painted over the ones before it. Elements
 // that would show nothing (empty rectangle, zero alpha, empty fill or text)
-// are left out.
+// are left out. The keyboard and pad focus is a gold frame drawn over its
+// button, last in the button's canvas.
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct UiDrawItem {
 
     // Set when the element is the face of a button, for states the renderer may show beyond the tint.
     bool isButton = false;
+    bool isFocusFrame = false;  // the keyboard and pad focus drawn round a button
     ButtonState buttonState = ButtonState::Normal;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_navigation.h"
 
 namespace k9 {
 
@@ -60,9 +63,96 @@ bool Accepts(GameObject* clickObject) {
 
 }  // namespace
 
-UISystem::UISystem() { current_ = this; }
+UISystem::UISystem() {
+    current_ = this;
+    navigationEnabled_ = true;
+}
 UISystem::~UISystem() {
     if (current_ == this) current_ = nullptr;
+}
+
+GameObject* UISystem::Focused() {
+    if (!current_ || !current_->focusShown_ || !navigationEnabled_) return nullptr;
+    GameObject* go = current_->focused_.get();
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+void UISystem::SetNavigationEnabled(bool on) { navigationEnabled_ = on; }
+
+namespace {
+
+NavMove ReadMove(int& stickDirection) {
+    const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    if (Input::GetKeyDown(Key::Tab)) return shift ? NavMove::Previous : NavMove::Next;
+    if (Input::GetKeyDown(Key::UpArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadUp)) return NavMove::Up;
+    if (Input::GetKeyDown(Key::DownArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadDown)) return NavMove::Down;
+    if (Input::GetKeyDown(Key::LeftArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadLeft)) return NavMove::Left;
+    if (Input::GetKeyDown(Key::RightArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadRight)) return NavMove::Right;
+    // The stick moves once per push past half way.
+    const float x = Input::GetGamepadAxis(GamepadAxis::LeftX), y = Input::GetGamepadAxis(GamepadAxis::LeftY);
+    int dir = 0;
+    if (std::max(std::abs(x), std::abs(y)) > 0.5f) dir = std::abs(x) > std::abs(y) ? (x > 0 ? 4 : 3) : (y > 0 ? 1 : 2);
+    else if (std::max(std::abs(x), std::abs(y)) > 0.3f) dir = stickDirection;  // between the thresholds: no change
+    const int last = std::exchange(stickDirection, dir);
+    if (dir == last || !Input::gamepadConnected()) return NavMove::None;
+    switch (dir) {
+        case 1: return NavMove::Up;
+        case 2: return NavMove::Down;
+        case 3: return NavMove::Left;
+        case 4: return NavMove::Right;
+        default: return NavMove::None;
+    }
+}
+
+bool ActivatePressed() {
+    return Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space) || Input::GetGamepadButtonDown(GamepadButton::A);
+}
+
+}  // namespace
+
+void UISystem::Navigate() {
+    // Buttons a click could reach: interactable, and the topmost thing under their own centre.
+    std::vector<GameObject*> candidates;
+    std::vector<Rect> rects;
+    for (const Target& t : targets_) {
+        auto* b = t.object->GetComponent<Button>();
+        if (!b || !b->isActiveAndEnabled() || !b->interactable || !b->navigable) continue;
+        const Target* top = TopHit(t.screenRect.center());
+        GameObject* over = top ? NearestHandler<IPointerClickHandler>(top->object, top->canvasObject) : nullptr;
+        if (over != t.object) continue;
+        candidates.push_back(t.object);
+        rects.push_back(t.screenRect);
+    }
+    if (Input::GetMouseButtonDown(kMouseLeft) || Input::touchCount() > 0) focusShown_ = false;  // pointing again
+    if (!navigationEnabled_) {
+        focusShown_ = false;
+        return;
+    }
+    const auto at = std::find(candidates.begin(), candidates.end(), focused_.get());
+    int current = at == candidates.end() ? -1 : int(at - candidates.begin());
+    if (current < 0) focusShown_ = false;
+
+    const NavMove move = ReadMove(stickDirection_);
+    if (move != NavMove::None && !candidates.empty()) {
+        int next = focusShown_ ? NavigateFrom(rects, current, move) : current >= 0 ? current : FirstInReadingOrder(rects);
+        if (next >= 0) focused_ = candidates[size_t(next)];
+        focusShown_ = true;
+        return;
+    }
+    if (!ActivatePressed() || candidates.empty()) return;
+    if (!focusShown_ || current < 0) {
+        // A lone button (the objective's OK) is pressed at once; otherwise the first press shows the focus.
+        if (candidates.size() != 1) {
+            focused_ = candidates[size_t(current >= 0 ? current : FirstInReadingOrder(rects))];
+            focusShown_ = true;
+            return;
+        }
+        focused_ = candidates.front();
+    }
+    if (auto* b = focused_ ? focused_->GetComponent<Button>() : nullptr) {
+        focusShown_ = true;
+        b->Click();
+    }
 }
 
 std::vector<UISystem::Target> UISystem::CollectTargets() {
@@ -78,6 +168,7 @@ std::vector<UISystem::Target> UISystem::CollectTargets() {
     }
     return out;
 }
+
 
 const UISystem::Target* UISystem::TopHit(Vec2 screen) const {
     for (const Target& t : targets_)
@@ -145,6 +236,7 @@ void UISystem::EarlyUpdate() {
             ++it;
         }
     }
+    Navigate();
     UpdateButtonStates();
 }
 
@@ -231,6 +323,8 @@ void UISystem::UpdateButtonStates() {
         if (p.pressed && p.clickTarget && buttonUnder(p) == p.clickTarget.get())
             if (Look* l = lookOf(p.clickTarget.get())) l->pressed = true;
     }
+    if (GameObject* f = Focused())
+        if (Look* l = lookOf(f)) l->hovered = true;
     for (auto& l : looks) {
         l.button->SetPointerState(l.hovered, l.pressed);
         styled_.emplace_back(l.button);

@@ -43,6 +43,12 @@ public:
     // state of the scene; null over nothing.
     static GameObject* HitTest(Vec2 screenPosition);
 
+    // The button the keyboard and pad focus is on, while it is shown; null otherwise.
+    static GameObject* Focused();
+    // Off while the game uses the arrows, Enter and the pad for playing.
+    static void SetNavigationEnabled(bool on);
+    static bool navigationEnabled() { return navigationEnabled_; }
+
 private:
     struct Target {
         GameObject* object;
@@ -68,11 +74,16 @@ private:
     void Track(int id, Vec2 position, Vec2 delta, Phase phase);
     void Release(Pointer& p, const PointerEventData& e, bool canceled);
     void UpdateButtonStates();
+    void Navigate();
 
     static inline UISystem* current_ = nullptr;
     std::vector<Target> targets_;  // topmost first
     std::map<int, Pointer> pointers_;
     std::vector<Ref<Button>> styled_;
+    Ref<GameObject> focused_;
+    bool focusShown_ = false;
+    int stickDirection_ = 0;  // the stick's last direction, so a held stick moves once
+    static inline bool navigationEnabled_ = true;
 };
 
 }  // namespace k9

@@ -10,7 +10,7 @@ void BlastBomb::BombTrigger() {
     if (auto* blast = GetComponent<k9::AudioSource>()) blast->SetEnabled(true);
     SetAnimBool(sucideBomber.get(), "blast", true);
     Invoke(&BlastBomb::EnableFire, kFireDelay);
-    RequestFailure();
+    RequestFailure(FailReason::BombWentOff);
 }
 
 void BlastBomb::EnableFire() { ActivateChild(gameObject(), 0); }

@@ -33,8 +33,8 @@ void RequestSuccess() {
     if (UIScript* ui = UIScript::instance.get()) ui->SuccessFunction();
 }
 
-void RequestFailure() {
-    if (UIScript* ui = UIScript::instance.get()) ui->FailFunction();
+void RequestFailure(FailReason reason) {
+    if (UIScript* ui = UIScript::instance.get()) ui->FailFunction(reason);
 }
 
 }  // namespace game

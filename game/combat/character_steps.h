@@ -3,6 +3,7 @@
 // followers, child objects, and the two outcome requests to the level
 // controller. Missing parts are skipped, so a half-built level misbehaves
 // instead of crashing.
+#include "game/level/fail_reason.h"
 #include <string>
 
 #include "engine/core/core.h"
@@ -21,6 +22,6 @@ void PausePath(k9::GameObject* go);
 bool IsDead(const k9::GameObject* go);
 
 void RequestSuccess();
-void RequestFailure();
+void RequestFailure(FailReason reason);
 
 }  // namespace game

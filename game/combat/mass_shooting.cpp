@@ -27,7 +27,7 @@ void MassShooting::TriggerShooting(int n) {
 
 void MassShooting::Trigger(int n) {
     if (++reached >= 2) {
-        RequestFailure();
+        RequestFailure(FailReason::GunmenFired);
         reached = 0;
     }
     if (n != 1 && n != 2) return;
@@ -44,7 +44,7 @@ void MassShooting::ChildrenKilling() {
     for (auto* child : {c1.get(), c2.get(), c3.get()}) ActivateChild(child, 0);
     if (k9::GameObject* first = c1.get())
         if (auto* scream = first->GetComponent<k9::AudioSource>()) scream->Play();
-    RequestFailure();
+    RequestFailure(FailReason::GunmenFired);
 }
 
 }  // namespace game

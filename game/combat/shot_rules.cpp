@@ -114,7 +114,7 @@ void CharacterRule(k9::kits::Weapon& weapon, GameObject* g, const std::string& t
                 Log::Info("Police Gone...");
                 Kill(g);
                 Finish(g);
-                RequestFailure();
+                RequestFailure(FailReason::ShotPolice);
             }
             return;
         case 2:
@@ -123,7 +123,7 @@ void CharacterRule(k9::kits::Weapon& weapon, GameObject* g, const std::string& t
                 Log::Info("Innocent Gone...");
                 Kill(g);
                 Finish(g);
-                RequestFailure();
+                RequestFailure(FailReason::ShotInnocent);
             }
             return;
         case 3:
@@ -153,13 +153,13 @@ void CharacterRule(k9::kits::Weapon& weapon, GameObject* g, const std::string& t
                 Kill(g);
                 Finish(g);
                 StopPath(g);
-                RequestFailure();
+                RequestFailure(FailReason::ShotInnocent);
                 ResetKills();
             } else if (tag == kTagWrongGuy) {
                 Log::Info("Innocent Gone...");
                 Kill(g);
                 Finish(g);
-                RequestFailure();
+                RequestFailure(FailReason::ShotInnocent);
                 ResetKills();
             } else if (tag == kTagKidnapper) {
                 ++DrugDealers::killed;
@@ -187,7 +187,7 @@ void CharacterRule(k9::kits::Weapon& weapon, GameObject* g, const std::string& t
                 Log::Info("Innocent Gone...");
                 Kill(g);
                 Finish(g);
-                RequestFailure();
+                RequestFailure(FailReason::ShotInnocent);
                 ResetKills();
             }
             return;
@@ -239,12 +239,12 @@ void ShotRules::WorkingOfPolice() {
     if (root)
         if (GameObject* levelRoot = GameObject::Find(root))
             if (auto* gunfire = levelRoot->GetComponent<k9::AudioSource>()) gunfire->Play();
-    RequestFailure();
+    RequestFailure(FailReason::ShotHostage);
 }
 
 void ShotRules::PlayerDied() {
     Log::Info("Player died here...");
-    RequestFailure();
+    RequestFailure(FailReason::OfficerKilled);
 }
 
 }  // namespace game

@@ -53,8 +53,13 @@ void PauseKeys::Update() {
         ui->Btn_Paused();
     }
     k9::Input::SetCursorLocked(WantsMouseLook(*ui));
+    // While the level plays, the arrows, Enter and the pad ride and shoot; menus get them back.
+    k9::UISystem::SetNavigationEnabled(!CanPause(*ui));
 }
 
-void PauseKeys::OnDisable() { k9::Input::SetCursorLocked(false); }
+void PauseKeys::OnDisable() {
+    k9::Input::SetCursorLocked(false);
+    k9::UISystem::SetNavigationEnabled(true);
+}
 
 }  // namespace game

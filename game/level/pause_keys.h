@@ -3,7 +3,8 @@
 // the pad's B or Start press the pause button when nothing else is up and
 // Resume on the pause dialog. Losing the window's focus (minimised, another
 // window, the app sent to the background) pauses as the button does. On foot
-// it holds the mouse for looking while nothing asks for the pointer.
+// it holds the mouse for looking while nothing asks for the pointer; while
+// the level plays it keeps the menus' keyboard and pad focus off.
 #include "engine/core/core.h"
 
 namespace game {

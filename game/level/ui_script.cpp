@@ -99,7 +99,11 @@ void UIScript::Awake() {
                                                   bmx_pos[size_t(level)]->transform.rotation());
     if (dog) dog->SetActive(true);
     if (minimap)
-        if (auto* map = minimap->GetComponent<k9::kits::Minimap>()) map->dog = dog;
+        if (auto* map = minimap->GetComponent<k9::kits::Minimap>()) {
+            map->dog = dog;
+            if (level >= 0 && level < int(levels.size()) && levels[size_t(level)])
+                map->checkpoint = levels[size_t(level)]->FindChild("DestinationPoint");
+        }
 }
 
 void UIScript::DressBikeAndRider(int c) {
@@ -230,12 +234,13 @@ void UIScript::SuccessFunction() {
     SilenceDog();
 }
 
-void UIScript::FailFunction() {
+void UIScript::FailFunction(FailReason reason) {
     if (outcomeReported_) {
         Log::Info("Level {}: failure reported after the outcome was decided; ignored", General::CurrentLevel);
         return;
     }
     outcomeReported_ = true;
+    failReason = reason;
     Invoke(&UIScript::Dia_Failed, kOutcomeDelay);
     SilenceDog();
 }
@@ -276,6 +281,7 @@ k9::Coroutine UIScript::_StarsCoroutine(int n) {
 void UIScript::Dia_Failed() {
     k9::Time::timeScale = 0;
     k9::AudioListener::SetPause(true);
+    if (k9::Text* why = failReasonText.get()) why->text = FailReasonText(failReason);
     SetShown(dia_failed, true);
     if (GameObject* hud = FindNamed(kHudCanvasName)) hud->SetActive(false);
     k9::Analytics::CustomEvent("LevelFail", {{"gameplay", General::CurrentLevel}});

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game/level/fail_reason.h"
 
 namespace k9 {
 class AudioSource;
@@ -56,6 +57,8 @@ public:
     bool successFlag = false;
     k9::Ref<k9::GameObject> dia_success;
     k9::Ref<k9::GameObject> dia_failed;
+    k9::Ref<k9::Text> failReasonText;  // the failure dialog's line saying why
+    FailReason failReason = FailReason::Unknown;
     k9::Ref<k9::GameObject> dia_pause;
 
     // Loading
@@ -117,7 +120,8 @@ public:
 
     // Outcome
     void SuccessFunction();
-    void FailFunction();
+    // The reason is what the failure dialog tells the player.
+    void FailFunction(FailReason reason = FailReason::Unknown);
     void Dia_Success();
     void Dia_Failed();
     void ScoringAndStars();

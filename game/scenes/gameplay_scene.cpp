@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/gun_models.h"
+#include "game/level/foot_hud.h"
 #include "game/level/loading_roller.h"
 #include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
@@ -76,6 +77,19 @@ void ShopGunModel(GameObject& weapon, int gun) {
     model->transform.localScale = Vec3(0.2f);
 }
 
+// A gate over the street where the checkpoint stands, seen from blocks away, so the
+// rider knows where the dog is leading; it goes when the checkpoint does.
+void CheckpointGate(GameObject* checkpoint) {
+    static const k9::MaterialPtr kGate = Material::Create("CheckpointGate", {0.25f, 0.95f, 0.4f, 1});
+    static const k9::MaterialPtr kBand = Material::Create("CheckpointBand", {0.97f, 0.97f, 0.92f, 1});
+    const float half = city::kStreetWidth * 0.5f + 0.6f;
+    GameObject* gate = checkpoint->CreateChild("Gate");
+    for (float side : {-1.0f, 1.0f}) prefabs::Box(gate, "Post", {side * half, 2.2f, 0}, {0.35f, 4.4f, 0.35f}, kGate);
+    prefabs::Box(gate, "Bar", {0, 4.5f, 0}, {2 * half + 0.35f, 0.6f, 0.3f}, kGate);
+    prefabs::Box(gate, "Band", {0, 4.5f, 0}, {2 * half - 1.0f, 0.25f, 0.34f}, kBand);
+    prefabs::Box(gate, "Line", {0, 0.03f, 0}, {city::kStreetWidth, 0.02f, 0.5f}, kBand);
+}
+
 void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
     GameObject* levelsParent = scene.CreateObject("LevelsParent");
     GameObject* posParent = scene.CreateObject("posParent");
@@ -92,6 +106,7 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
         zone->isTrigger = true;
         zone->center = {0, 1.5f, 0};
         zone->size = {city::kStreetWidth, 3, 6};
+        CheckpointGate(checkpoint);
         level->SetActive(false);
 
         GameObject* bikeStart = posParent->CreateChild(fmt::format("BmxPos ({})", i + 1));
@@ -176,9 +191,14 @@ void BuildHud(k9::Scene& scene, UIScript& ui) {
                                        Action(&ui, &UIScript::Btn_Paused))->gameObject();
 
     // Follows the bike until the checkpoint hands it the on-foot player; set-up gives it the dog.
+    // Top left under the pause button, clear of the weapon button and the look pad on the right
+    // and of the move stick below.
     k9::kits::Minimap* map = k9::kits::BuildMinimap(*hud, city::Streets(), ui.bicycle.get(), nullptr);
     ui.minimap = map->gameObject();
-    if (auto* rect = map->gameObject()->GetComponent<k9::RectTransform>()) rect->anchoredPosition.y -= kBannerClearance;
+    if (auto* rect = map->gameObject()->GetComponent<k9::RectTransform>()) rect->SetAnchored({0, 1}, {220, 220}, {125, -52 - 72 - 12 - 110 - kBannerClearance});
+    map->worldRadius = 70;
+
+    BuildFootHud(*hud, ui.stickman.get());
 }
 
 void BuildDialogs(k9::Scene& scene, UIScript& ui) {
@@ -230,7 +250,10 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     ui.dia_success = success;
 
     GameObject* failed = prefabs::Dialog(canvas, "Dia_Failed", {980, 520}, "MISSION FAILED", {1, 0.36f, 0.3f, 1});
-    prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 40}, "The city still needs you, officer. Try the mission again.", 34);
+    k9::Text* reason = prefabs::Label(failed, "Reason", kCentre, {880, 70}, {0, 100}, "", 38, k9::TextAnchor::MiddleCenter, true);
+    reason->color = Palette2D::kGold;
+    ui.failReasonText = reason;
+    prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 10}, "The city still needs you, officer. Try the mission again.", 34);
     button(failed, "Btn_MainMenu", {210, 100}, {-345, -160}, "MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
     button(failed, "Btn_Levels", {210, 100}, {-115, -160}, "LEVELS", Palette2D::kButton, &UIScript::BtnLevels);
     button(failed, "Btn_Garage", {210, 100}, {115, -160}, "GARAGE", Palette2D::kButton, &UIScript::VehicleSelection);

@@ -35,6 +35,16 @@ void Wake(GameObject* enemy) {
 
 }  // namespace
 
+// The people the level is about, marked on the map once the officer is on foot.
+static void MarkTargets(k9::kits::Minimap& map, int level) {
+    map.targets.clear();
+    for (const char* tag : {kTagKidnapper, kTagBomber, kTagWolves})
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) map.targets.emplace_back(g);
+    if (DestinationPoint::IsArmedEnemyLevel(level))
+        if (Level3* l3 = Level3::instance.get())
+            for (auto& ref : l3->enemies) map.targets.push_back(ref);
+}
+
 bool DestinationPoint::IsArmedEnemyLevel(int level) {
     const int k = level - 2;
     return k >= 0 && k <= 12 && k % 4 == 0;
@@ -53,7 +63,10 @@ void DestinationPoint::Arrive() {
         EnableImage(Child(map, 0));
         EnableImage(Child(map, 1));
         EnableImage(Child(Child(map, 0), 1));
-        if (auto* minimap = map->GetComponent<k9::kits::Minimap>()) minimap->TrackPlayer(ui->stickman.get());
+        if (auto* minimap = map->GetComponent<k9::kits::Minimap>()) {
+            minimap->TrackPlayer(ui->stickman.get());
+            MarkTargets(*minimap, General::CurrentLevel);
+        }
     }
 
     SetShown(ui->controls_bmx, false);

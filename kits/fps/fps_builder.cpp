@@ -68,6 +68,16 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
         auto* shot = gun->AddComponent<AudioSource>();
         shot->clip = AudioClip::Synthesize(ClipKind::Shot);
         shot->playOnAwake = false;
+        if (stats.magazineSize > 0) {
+            // A short burst of light at the muzzle; the baton has none.
+            GameObject* flash = gun->CreateChild("MuzzleFlash");
+            flash->transform.localPosition = {0, 0.03f, 0.42f};
+            flash->AddComponent<MeshRenderer>(MeshKind::Box, Material::Flat({1, 0.85f, 0.35f, 1}))->parts = {
+                MeshPart::At(MeshKind::Box, {0, 0, 0}, {0.09f, 0.09f, 0.16f}),
+                MeshPart::At(MeshKind::Box, {0, 0, 0.02f}, {0.2f, 0.03f, 0.03f}, 0, {0, 0, 45})};
+            flash->SetActive(false);
+            w->muzzleFlash = flash;
+        }
         gun->SetActive(false);
         rig.weapons->weapons.push_back(w);
     }

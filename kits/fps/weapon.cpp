@@ -51,6 +51,10 @@ bool Weapon::TryFire(const Vec3& origin, const Vec3& forward) {
     ++shotsFired_;
     fleshStrikes_ = 0;
     if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(sound->clip);
+    if (GameObject* flash = muzzleFlash.get()) {
+        flash->SetActive(true);
+        flashLeft_ = flashTime;
+    }
     for (int p = 0; p < std::max(1, stats.pellets); ++p) CastPellet(origin, PelletDirection(forward));
     if (stats.magazineSize > 0 && ammo == 0) StartReload();
     return true;
@@ -69,7 +73,23 @@ void Weapon::CancelReload() {
     reloadLeft_ = 0;
 }
 
+void Weapon::OnDisable() {
+    CancelReload();
+    flashLeft_ = 0;
+    if (GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+}
+
+float Weapon::reloadProgress() const {
+    if (!reloading_ || stats.reloadTime <= 0) return 0;
+    return std::clamp(1.0f - reloadLeft_ / stats.reloadTime, 0.0f, 1.0f);
+}
+
 void Weapon::Update() {
+    if (flashLeft_ > 0) {
+        flashLeft_ -= Time::deltaTime;
+        if (flashLeft_ <= 0)
+            if (GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
+    }
     if (!reloading_) return;
     reloadLeft_ -= Time::deltaTime;
     if (reloadLeft_ > 0) return;

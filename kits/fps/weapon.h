@@ -41,6 +41,10 @@ public:
     int reserve = 0;           // filled from stats at first use
     unsigned seed = 1;         // spread is seeded so a run repeats
     HitHook hitHook;           // the game's rules; first casts only
+    // Told of whatever a first cast strikes (the HUD's hit marker).
+    std::function<void(GameObject& struck)> strikeListener;
+    Ref<GameObject> muzzleFlash;  // shown for flashTime after each shot
+    float flashTime = 0.05f;
 
     // Fires if the rate, the magazine and a reload allow it. True when a shot left.
     bool TryFire(const Vec3& origin, const Vec3& forward);
@@ -50,6 +54,8 @@ public:
     void StartReload();
     void CancelReload();
     bool reloading() const { return reloading_; }
+    // 0..1 through the reload under way; 0 when not reloading.
+    float reloadProgress() const;
     bool CanFire() const;
     int shotsFired() const { return shotsFired_; }
     int fleshStrikesThisShot() const { return fleshStrikes_; }
@@ -57,7 +63,7 @@ public:
     Vec3 PelletDirection(const Vec3& forward);
 
     void Update() override;
-    void OnDisable() override { CancelReload(); }
+    void OnDisable() override;
 
     // Impact counters, for the HUD and tests.
     int fleshImpactsDrawn = 0;
@@ -73,6 +79,7 @@ private:
     double nextShotTime_ = -1;
     bool reloading_ = false;
     float reloadLeft_ = 0;
+    float flashLeft_ = 0;
     int shotsFired_ = 0;
     int fleshStrikes_ = 0;
 };

@@ -47,6 +47,7 @@ void Weapon::CastPellet(const Vec3& origin, const Vec3& direction) {
 void Weapon::HitObject(const RaycastHit& hit, const Vec3& direction, bool isSecondCast) {
     GameObject* struck = hit.gameObject ? hit.gameObject : (hit.collider ? hit.collider->gameObject() : nullptr);
     if (!struck) return;
+    if (!isSecondCast && strikeListener) strikeListener(*struck);
 
     // 1. Push loose bodies along the shot.
     if (Rigidbody* body = hit.rigidbody; body && body->useGravity && !body->isKinematic)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui.h"
+
 namespace k9::kits {
 
 namespace {
@@ -61,7 +63,79 @@ MinimapView Minimap::View() const {
         v.dog = ToMap(XZ(d->transform.position()));
         v.dogVisible = std::abs(v.dog.x) <= 1 && std::abs(v.dog.y) <= 1;
     }
+    if (GameObject* c = checkpoint.get(); c && c->activeInHierarchy()) {
+        v.checkpoint = ToMap(XZ(c->transform.position()));
+        v.checkpointVisible = std::abs(v.checkpoint.x) <= 1 && std::abs(v.checkpoint.y) <= 1;
+    }
+    for (const Ref<GameObject>& t : targets)
+        if (GameObject* g = t.get(); g && g->activeInHierarchy()) {
+            Vec2 m = ToMap(XZ(g->transform.position()));
+            if (std::abs(m.x) <= 1 && std::abs(m.y) <= 1) v.targets.push_back(m);
+        }
     return v;
+}
+
+namespace {
+
+void Place(GameObject* go, Vec2 centre, Vec2 size) {
+    if (!go) return;
+    go->SetActive(true);
+    if (auto* rt = go->GetComponent<RectTransform>()) rt->SetAnchored({0.5f, 0.5f}, size, centre);
+}
+
+void Conceal(GameObject* go) {
+    if (go && go->activeSelf()) go->SetActive(false);
+}
+
+// The i-th image under layer, made on first use.
+GameObject* Slot(GameObject* layer, int i, const char* name, Color color) {
+    if (i < layer->childCount()) return layer->GetChild(i);
+    GameObject* go = layer->CreateChild(name);
+    go->AddComponent<RectTransform>();
+    auto* img = go->AddComponent<Image>();
+    img->color = color;
+    img->raycastTarget = false;
+    return go;
+}
+
+}  // namespace
+
+void Minimap::LateUpdate() {
+    const MinimapView v = View();
+    const float half = panelPixels * 0.5f;
+    int used = 0;
+    if (GameObject* layer = streetLayer.get()) {
+        // Rectangles only stand for streets on a north-up map.
+        if (!rotateWithPlayer)
+            for (const MinimapView::Line& line : v.streets) {
+                Vec2 lo = glm::min(line.a, line.b), hi = glm::max(line.a, line.b);
+                const float w = line.width * 0.5f;
+                if (hi.x - lo.x < hi.y - lo.y) lo.x -= w, hi.x += w;
+                else lo.y -= w, hi.y += w;
+                lo = glm::clamp(lo, Vec2(-1), Vec2(1));
+                hi = glm::clamp(hi, Vec2(-1), Vec2(1));
+                if (hi.x <= lo.x || hi.y <= lo.y) continue;
+                Place(Slot(layer, used++, "Street", streetColor), (lo + hi) * 0.5f * half, (hi - lo) * half);
+            }
+        for (int i = used; i < layer->childCount(); ++i) Conceal(layer->GetChild(i));
+    }
+    if (v.hasPlayer) {
+        Place(playerMark.get(), v.player * half, {12, 12});
+        const float h = v.playerHeading * kDeg2Rad;
+        Place(headingMark.get(), v.player * half + Vec2(std::sin(h), std::cos(h)) * 11.0f, {6, 6});
+    } else {
+        Conceal(playerMark.get());
+        Conceal(headingMark.get());
+    }
+    if (v.dogVisible) Place(dogMark.get(), v.dog * half, {10, 10});
+    else Conceal(dogMark.get());
+    if (v.checkpointVisible) Place(checkpointMark.get(), v.checkpoint * half, {14, 14});
+    else Conceal(checkpointMark.get());
+    used = 0;
+    if (GameObject* layer = targetLayer.get()) {
+        for (Vec2 t : v.targets) Place(Slot(layer, used++, "Target", targetColor), t * half, {9, 9});
+        for (int i = used; i < layer->childCount(); ++i) Conceal(layer->GetChild(i));
+    }
 }
 
 }  // namespace k9::kits

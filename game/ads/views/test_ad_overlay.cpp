@@ -50,7 +50,9 @@ k9::GameObject* Strip(k9::GameObject* parent, const std::string& key, k9::Vec2 a
                       std::function<void()> onClick) {
     k9::GameObject* go = ui::Rect(parent, key, anchor, size);
     ui::Panel(go, kBannerColor);
-    go->AddComponent<k9::Button>()->onClick.AddListener(std::move(onClick));
+    auto* button = go->AddComponent<k9::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    button->navigable = false;  // a key press meant for a menu must never land on an ad
     ui::Label(go, "Label", text, 18, k9::TextAnchor::MiddleCenter, kInk);
     return go;
 }

@@ -89,13 +89,15 @@ struct KeyRide {
         engine.RemoveSystem(&input);
     }
     float yaw() const { return rig.root->transform.eulerAngles().y; }
-    // Seconds of holding `key` until the heading has turned `degrees`, or -1.
-    float HoldUntilTurned(Key key, float degrees, float limit = 4.0f) {
+    // Seconds of holding `key` until the heading has turned `degrees`, or -1; `early` gets the turn after 0.6 s.
+    float HoldUntilTurned(Key key, float degrees, float* early, float limit = 4.0f) {
         float start = yaw();
         InputFeed::SetKey(key, true);
         for (float t = 0; t < limit; t += 1 / 60.f) {
             engine.Step(1 / 60.f);
-            if (std::abs(std::remainder(yaw() - start, 360.0f)) >= degrees) {
+            const float turned = std::abs(std::remainder(yaw() - start, 360.0f));
+            if (t < 0.6f) *early = turned;
+            if (turned >= degrees) {
                 InputFeed::SetKey(key, false);
                 return t;
             }
@@ -111,9 +113,11 @@ TEST(BikeTest, AFullPressAtCruisingSpeedTurnsACornerInAboutASecondAndATapChanges
         InputFeed::SetKey(Key::W, true);
         r.engine.Advance(8.0f);
         ASSERT_GT(r.rig.bike->speed(), 8.0f);
-        float t = r.HoldUntilTurned(key, 90);
+        float early = 0;
+        float t = r.HoldUntilTurned(key, 90, &early);
         EXPECT_GE(t, 0.7f) << int(key);
         EXPECT_LE(t, 1.5f) << int(key);
+        EXPECT_LT(early, 50.0f) << "0.6 s of a key is no longer a whole corner";
 
         // Straighten out, then a tap: a few degrees, not a swerve into the kerb.
         r.engine.Advance(1.0f);
@@ -124,7 +128,7 @@ TEST(BikeTest, AFullPressAtCruisingSpeedTurnsACornerInAboutASecondAndATapChanges
         r.engine.Advance(0.5f);
         float tapped = std::abs(std::remainder(r.yaw() - before, 360.0f));
         EXPECT_GT(tapped, 1.0f);
-        EXPECT_LT(tapped, 15.0f);
+        EXPECT_LT(tapped, 8.0f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "kits/bmx/bike_model.h"
 #include "kits/bmx/riding_camera.h"
@@ -90,6 +91,30 @@ TEST_F(RidingCameraFixture, FollowsTheSelectedCharactersTargetAndFallsBackToTheF
     Vec3 toTarget = targets[0]->transform.position() - cam->transform().position();
     EXPECT_GT(cam->transform().position().y, 0.5f);
     EXPECT_GT(glm::dot(glm::normalize(toTarget), cam->transform().forward()), 0.95f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RidingCameraFixture, AWallBehindTheRiderPullsTheCameraInFrontOfIt) {
+    Prefs::SetInt("SelectedCharacter", 0);
+    GameObject* wall = scene.CreateObject("wall");
+    wall->transform.localPosition = {0, 3, -2};
+    wall->AddComponent<BoxCollider>()->size = {30, 6, 0.5f};
+    cam->Start();
+    for (int view = 0; view < 2; ++view) {
+        for (int i = 0; i < 30; ++i) engine.Step(1 / 60.f);
+        const Vec3 at = cam->transform().position();
+        EXPECT_GT(at.z, -1.75f) << "view " << view << ": the camera stays on the rider's side of the wall";
+        const Vec3 pivot = targets[0]->transform.position() + Vec3(0, cam->views[size_t(view)].lookHeight, 0);
+        EXPECT_FALSE(Physics::Raycast(pivot, glm::normalize(at - pivot), glm::length(at - pivot))) << "view " << view;
+        cam->NextView();
+    }
+    // With the wall gone it eases back out to its distance.
+    wall->SetActive(false);
+    engine.Advance(2.0f);
+    EXPECT_LT(cam->transform().position().z, -4.0f);
 }
 
 }  // namespace
