@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 for f in bin/k9patrol share/k9patrol/levels/levels.json share/applications/k9patrol.desktop \
          share/icons/hicolor/48x48/apps/k9patrol.png share/icons/hicolor/256x256/apps/k9patrol.png \
-         share/doc/k9patrol/LICENSE; do
+         share/doc/k9patrol/LICENSE share/doc/k9patrol/CREDITS.md share/k9patrol/fonts/DejaVuSans.ttf; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 grep -q '^Exec=k9patrol$' "$prefix/share/applications/k9patrol.desktop" || fail "desktop entry"
