@@ -14,6 +14,7 @@
 #include "game/level/general.h"
 #include "game/level/menu_panel.h"
 #include "game/level/saved_keys.h"
+#include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
 
@@ -194,12 +195,7 @@ void UIScript::BtnOk() {
         levelText->SetActive(true);
     }
     Invoke(&UIScript::disableLevelNum, kLevelBannerTime);
-    if (level == 5 || level == 13) {
-        // The mass-shooting scripts on the trigger are held off until the player is ready.
-        if (GameObject* trigger = FindNamed(kShootingTriggerName))
-            for (auto& comp : trigger->components())
-                if (!dynamic_cast<k9::AudioSource*>(comp.get())) comp->SetEnabled(true);
-    }
+    missions::Current().OnObjectiveConfirmed();
 }
 
 void UIScript::EnableDogAI() {
@@ -234,7 +230,7 @@ void UIScript::SuccessFunction() {
     SilenceDog();
 }
 
-void UIScript::FailFunction(FailReason reason) {
+void UIScript::FailFunction(missions::FailReason reason) {
     if (outcomeReported_) {
         Log::Info("Level {}: failure reported after the outcome was decided; ignored", General::CurrentLevel);
         return;
@@ -281,7 +277,7 @@ k9::Coroutine UIScript::_StarsCoroutine(int n) {
 void UIScript::Dia_Failed() {
     k9::Time::timeScale = 0;
     k9::AudioListener::SetPause(true);
-    if (k9::Text* why = failReasonText.get()) why->text = FailReasonText(failReason);
+    if (k9::Text* why = failReasonText.get()) why->text = missions::FailReasonText(failReason);
     SetShown(dia_failed, true);
     if (GameObject* hud = FindNamed(kHudCanvasName)) hud->SetActive(false);
     k9::Analytics::CustomEvent("LevelFail", {{"gameplay", General::CurrentLevel}});

@@ -11,7 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "game/level/fail_reason.h"
+#include "game/missions/fail_reason.h"
 
 namespace k9 {
 class AudioSource;
@@ -58,7 +58,7 @@ public:
     k9::Ref<k9::GameObject> dia_success;
     k9::Ref<k9::GameObject> dia_failed;
     k9::Ref<k9::Text> failReasonText;  // the failure dialog's line saying why
-    FailReason failReason = FailReason::Unknown;
+    missions::FailReason failReason = missions::FailReason::Unknown;
     k9::Ref<k9::GameObject> dia_pause;
 
     // Loading
@@ -121,7 +121,7 @@ public:
     // Outcome
     void SuccessFunction();
     // The reason is what the failure dialog tells the player.
-    void FailFunction(FailReason reason = FailReason::Unknown);
+    void FailFunction(missions::FailReason reason = missions::FailReason::Unknown);
     void Dia_Success();
     void Dia_Failed();
     void ScoringAndStars();

@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
-#include "game/combat/level3.h"
 #include "game/combat/mission_names.h"
-#include "game/level/general.h"
 #include "game/level/ui_script.h"
+#include "game/missions/armed_enemies.h"
+#include "game/missions/mission.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/enemy_ai.h"
 #include "kits/fps/enemy_attack.h"
@@ -33,22 +33,18 @@ void Wake(GameObject* enemy) {
     if (auto* c = enemy->GetComponent<T>()) c->SetEnabled(true);
 }
 
-}  // namespace
-
-// The people the level is about, marked on the map once the officer is on foot.
-static void MarkTargets(k9::kits::Minimap& map, int level) {
+// The people the mission is about, marked on the map once the officer is on foot.
+void MarkTargets(k9::kits::Minimap& map) {
+    const missions::Mission& mission = missions::Current();
     map.targets.clear();
-    for (const char* tag : {kTagKidnapper, kTagBomber, kTagWolves})
+    if (const char* tag = mission.HuntedTag())
         for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) map.targets.emplace_back(g);
-    if (DestinationPoint::IsArmedEnemyLevel(level))
+    if (mission.WakesArmedEnemies())
         if (Level3* l3 = Level3::instance.get())
             for (auto& ref : l3->enemies) map.targets.push_back(ref);
 }
 
-bool DestinationPoint::IsArmedEnemyLevel(int level) {
-    const int k = level - 2;
-    return k >= 0 && k <= 12 && k % 4 == 0;
-}
+}  // namespace
 
 void DestinationPoint::OnTriggerEnter(k9::Collider* other) {
     if (IsBikeCollider(other)) Arrive();
@@ -65,7 +61,7 @@ void DestinationPoint::Arrive() {
         EnableImage(Child(Child(map, 0), 1));
         if (auto* minimap = map->GetComponent<k9::kits::Minimap>()) {
             minimap->TrackPlayer(ui->stickman.get());
-            MarkTargets(*minimap, General::CurrentLevel);
+            MarkTargets(*minimap);
         }
     }
 
@@ -81,7 +77,7 @@ void DestinationPoint::Arrive() {
     SetShown(ui->controls_shooter, true);
     SetShown(ui->stickman, true);
 
-    if (IsArmedEnemyLevel(General::CurrentLevel))
+    if (missions::Current().WakesArmedEnemies())
         if (Level3* l3 = Level3::instance.get())
             for (auto& ref : l3->enemies)
                 if (GameObject* enemy = ref.get()) {

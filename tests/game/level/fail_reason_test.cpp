@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "engine/ui/text.h"
-#include "game/combat/blast_bomb.h"
-#include "game/combat/mass_shooting.h"
+#include "game/missions/bomber.h"
+#include "game/missions/drug_dealers.h"
 #include "kits/fps/player_health.h"
 #include "tests/game/missions/mission_fixture.h"
 
 using namespace k9;
-using game::FailReason;
+using game::missions::FailReason;
 using k9test::MissionFixture;
 
 namespace {
@@ -49,7 +49,7 @@ TEST(FailReason, EachFailurePathNamesItsCauseOnTheDialog) {
         m.Advance(2.1f);
         ASSERT_TRUE(m.ui().dia_failed->activeSelf());
         ASSERT_TRUE(m.ui().failReasonText);
-        EXPECT_EQ(m.ui().failReasonText->text, game::FailReasonText(c.expected));
+        EXPECT_EQ(m.ui().failReasonText->text, game::missions::FailReasonText(c.expected));
         EXPECT_FALSE(m.ui().failReasonText->text.empty());
         EXPECT_TRUE(m.ui().failReasonText->gameObject()->activeInHierarchy());
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Why a level failed, told to the player on the failure dialog in one line.
-namespace game {
+// Why a mission failed, told to the player on the failure dialog in one line.
+// Each mission names its reason where it asks for the failure.
+namespace game::missions {
 
 enum class FailReason {
     Unknown,
@@ -25,4 +26,4 @@ inline const char* FailReasonText(FailReason reason) {
     return "";
 }
 
-}  // namespace game
+}  // namespace game::missions
