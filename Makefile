@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 
-.PHONY: deps build play test bench tsan soak clean
+.PHONY: deps build play test bench tsan soak screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +42,11 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
+# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+screenshots: build
+	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

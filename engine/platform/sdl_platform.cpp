@@ -8,6 +8,7 @@
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/text_metrics.h"
 
 namespace k9::platform {
 
@@ -23,6 +24,12 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure([r = renderer_.get()](const std::string& text, int px, bool bold) {
+        int w = 0, h = 0;
+        r->fonts().Measure(text, px, bold, &w, &h);
+        return Vec2(float(w), float(h));
+    });
 
     if (config.audio) {
         std::string why;
@@ -38,6 +45,7 @@ void SdlPlatform::Close() {
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }

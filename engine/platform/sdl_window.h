@@ -10,13 +10,26 @@ struct SDL_Window;
 
 namespace k9::platform {
 
+// Where the window sits and how big it is when not fullscreen, in screen points.
+struct WindowBounds {
+    static constexpr int kCentred = -1000000;
+    int x = kCentred, y = kCentred;
+    int width = 1280, height = 720;
+};
+
 struct WindowConfig {
     std::string title = "K9 Patrol";
     int width = 1280;
     int height = 720;
+    // Kept only when the window would show on a display; else it is centred.
+    int x = WindowBounds::kCentred, y = WindowBounds::kCentred;
+    bool fullscreen = false;
     bool hidden = false;
     bool vsync = true;
     bool resizable = true;
+    // RGBA rows, top row first; empty for the system's default icon.
+    int iconSize = 0;
+    std::vector<uint8_t> iconRgba;
 };
 
 class SdlWindow {
@@ -33,6 +46,8 @@ public:
 
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // The size and place the window has, or had before it went fullscreen.
+    WindowBounds windowedBounds() const;
     void Swap();
 
     // Size of the framebuffer in pixels (differs from the window size on high-DPI screens).
@@ -49,6 +64,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    WindowBounds beforeFullscreen_;
 };
 
 // Initialises SDL's video subsystem and reports whether a window could be

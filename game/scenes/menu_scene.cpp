@@ -75,11 +75,26 @@ std::function<void()> Bind(T* target, void (T::*method)(int), int arg) {
     };
 }
 
+// The canvas behind the 3D that holds every panel's background.
+GameObject* Backdrops(GameObject* canvas) {
+    k9::Scene* scene = canvas->scene();
+    GameObject* found = scene->FindAny(kMenuBackdropName);
+    if (found) return found;
+    GameObject* root = prefabs::CanvasRoot(*scene, kMenuBackdropName, -100);
+    root->GetComponent<k9::Canvas>()->renderMode = k9::RenderMode::ScreenSpaceCamera;
+    return root;
+}
+
 GameObject* FullPanel(GameObject* canvas, const char* name, Color top, Color bottom) {
     GameObject* panel = prefabs::Rect(canvas, name, kCentre, prefabs::kReference);
     panel->GetComponent<k9::RectTransform>()->SetStretch();
-    k9::Image* bg = prefabs::Shade(panel, "Background", Color::White());
+    k9::Image* bg = prefabs::Shade(Backdrops(canvas), fmt::format("{}Backdrop", name), Color::White());
     bg->texture = GradientTexture(top, bottom);
+    bg->raycastTarget = false;
+    bg->gameObject()->SetActive(false);
+    panel->AddComponent<PanelBackdrop>()->backdrop = bg->gameObject();
+    // The panel itself takes the presses that miss its buttons, as its background did.
+    prefabs::Shade(panel, "Background", Color::Clear());
     panel->SetActive(false);
     return panel;
 }
