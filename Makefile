@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak screenshots clean
+.PHONY: deps build play test bench tsan soak screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +48,15 @@ soak: deps
 # build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
 screenshots: build
 	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
+
+# Installs the Release build under PREFIX (DESTDIR is honoured for staging).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the Release build, written into $(BUILD)/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

@@ -66,6 +66,10 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return !v.empty() && (o.show = v, true); }},
         {"--window", "WxH", "open the window this many pixels big instead of the remembered size",
          [](Options& o, const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
+        {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
+         [](Options& o, const std::string&) { return o.gles = true; }},
+        {"--version", nullptr, "print the version and the commit it was built from",
+         [](Options& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
     };
     return flags;
@@ -117,7 +121,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = fmt::format("no screen named '{}' (screens: {})", o.show, names);
         return r;
     }
-    if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     return r;
 }
 
@@ -156,14 +159,6 @@ std::optional<std::vector<int>> ParseLevelList(const std::string& text) {
     }
     if (levels.empty()) return std::nullopt;
     return std::vector<int>(levels.begin(), levels.end());
-}
-
-std::filesystem::path DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::filesystem::path(xdg) / "k9patrol";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "k9patrol";
-    return std::filesystem::path(".k9patrol");
 }
 
 }  // namespace app

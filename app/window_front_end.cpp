@@ -47,6 +47,7 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     constexpr int kIconSize = 64;
     config.window.iconSize = kIconSize;
     config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
+    if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());

@@ -8,13 +8,15 @@
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/text_metrics.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
+    // Android's back key then reaches the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!window_.Open(config.window, error)) return false;
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(error)) {
@@ -25,11 +27,7 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
     // Layout measures text with the font it is drawn in.
-    SetTextMeasure([r = renderer_.get()](const std::string& text, int px, bool bold) {
-        int w = 0, h = 0;
-        r->fonts().Measure(text, px, bold, &w, &h);
-        return Vec2(float(w), float(h));
-    });
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
     if (config.audio) {
         std::string why;
