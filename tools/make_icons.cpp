@@ -14,7 +14,7 @@
 namespace {
 
 // The picture the icons are drawn from: the logo the splash shows.
-k9::TexturePtr Logo() { return game::frontend::PromotionTexture("badge"); }
+k9::TexturePtr Logo() { return game::frontend::LogoTexture(); }
 
 // Bilinear sample at texture coordinates in pixels (y up), edges clamped.
 k9::Color Sample(const k9::Texture2D& t, float x, float y) {

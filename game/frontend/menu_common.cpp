@@ -2,6 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
+
+#include <cmath>
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/level/saved_keys.h"
@@ -12,6 +15,20 @@ void PlayClick() {
     k9::GameObject* go = k9::GameObject::Find(kClickSoundName);
     if (!go) return;
     if (auto* source = go->GetComponent<k9::AudioSource>()) source->Play();
+}
+
+void KeepViewWidth::LateUpdate() {
+    auto* camera = GetComponent<k9::Camera>();
+    if (!camera) return;
+    const float w = float(k9::Camera::viewportWidth()), h = float(k9::Camera::viewportHeight());
+    const float aspect = h > 0 ? w / h : 16.0f / 9.0f;
+    constexpr float kWide = 16.0f / 9.0f;
+    float fov = wideFieldOfView;
+    if (aspect < kWide) {
+        const float halfWidth = std::tan(wideFieldOfView * 0.5f * k9::kDeg2Rad) * kWide;
+        fov = 2 * std::atan(halfWidth / aspect) * k9::kRad2Deg;
+    }
+    camera->fieldOfView = fov;
 }
 
 k9::Rect MenuBannerStrip() {

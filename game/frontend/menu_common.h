@@ -2,6 +2,7 @@
 // Small steps every menu panel shares: the click, the panel backdrops,
 // showing an object through a reference that may have gone.
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/canvas.h"
@@ -29,13 +30,25 @@ void PlayClick();
 class PanelBackdrop : public k9::Component {
 public:
     k9::Ref<k9::GameObject> backdrop;
-    void OnEnable() override { SetShown(backdrop, true); }
-    void OnDisable() override { SetShown(backdrop, false); }
+    std::vector<k9::Ref<k9::GameObject>> alsoShown;  // 3D set pieces that belong to the panel
+    void OnEnable() override { Show(true); }
+    void OnDisable() override { Show(false); }
 
 private:
-    static void SetShown(const k9::Ref<k9::GameObject>& go, bool on) {
-        if (go) go->SetActive(on);
+    void Show(bool on) {
+        if (backdrop) backdrop->SetActive(on);
+        for (auto& go : alsoShown)
+            if (go) go->SetActive(on);
     }
+};
+
+// Keeps a camera's view as wide as it is at 16:9 on narrower screens (4:3, a
+// portrait window) by opening the vertical field of view, so what stands at the
+// sides of the menu's 3D stays on screen.
+class KeepViewWidth : public k9::Component {
+public:
+    float wideFieldOfView = 50;  // vertical, degrees, at 16:9 and wider
+    void LateUpdate() override;
 };
 
 inline void SetShown(const k9::Ref<k9::GameObject>& go, bool on) {

@@ -57,7 +57,7 @@ const std::vector<TourScreen>& TourScreens() {
         {"gun_shop_cash", kMenuSceneName,
          {kToMissions, kToGarage, kToGunShop, [](k9::Scene& s) { if (auto* g = Shop(s)) g->RightArrow(); },
           [](k9::Scene& s) { if (auto* g = Shop(s)) g->Buy(); }}},
-        {"loading", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, [](k9::Scene& s) { if (auto* g = Shop(s)) g->Next(); }}, 0.1f},
+        {"loading", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, [](k9::Scene& s) { if (auto* g = Shop(s)) g->Next(); }}, 0},
     };
     return screens;
 }

@@ -15,7 +15,9 @@ struct TourScreen {
     std::string name;
     std::string scene;
     std::vector<std::function<void(k9::Scene&)>> steps;
-    float settleSeconds = 0.4f;  // after the last step, for slides and fades to end
+    // After the last step, for slides and fades to end; 0 looks at once (the loading
+    // screen, which a load soon ends).
+    float settleSeconds = 0.4f;
 };
 
 // Frames between two steps.
