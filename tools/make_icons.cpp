@@ -13,9 +13,6 @@
 
 namespace {
 
-// The picture the icons are drawn from: the logo the splash shows.
-k9::TexturePtr Logo() { return game::frontend::PromotionTexture("badge"); }
-
 // Bilinear sample at texture coordinates in pixels (y up), edges clamped.
 k9::Color Sample(const k9::Texture2D& t, float x, float y) {
     x = std::clamp(x - 0.5f, 0.0f, float(t.width() - 1));
@@ -59,6 +56,9 @@ std::vector<uint8_t> Resample(const k9::Texture2D& t, int size) {
     return out;
 }
 
+// One icon, `size` square, RGBA rows top first: the logo the splash shows.
+std::vector<uint8_t> IconRgba(int size) { return Resample(*game::frontend::PromotionTexture("badge"), size); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    const k9::TexturePtr logo = Logo();
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size <= 0 || size > 1024) {
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = out / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        if (!k9::platform::WritePng((dir / "k9patrol.png").string(), size, size, Resample(*logo, size))) return 1;
+        if (!k9::platform::WritePng((dir / "k9patrol.png").string(), size, size, IconRgba(size))) return 1;
     }
     return 0;
 }
