@@ -8,6 +8,7 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/system_services.h"
@@ -53,6 +54,9 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+
+    // A phone may end a game in the background without another word: save on the way out.
+    platform.SetBackgroundHandler([] { k9::Prefs::Flush(); });
 
     // Input is latched by any input system; pointers must be routed by exactly one UI system.
     k9::InputSystem input;
