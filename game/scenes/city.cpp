@@ -61,7 +61,8 @@ Palette Palette::Make() {
     p.window = Material::Create("Window", {0.45f, 0.6f, 0.72f, 1});
     p.glass = Material::Create("Glass", {0.2f, 0.26f, 0.32f, 1});
     p.tyre = Material::Create("Tyre", {0.08f, 0.08f, 0.08f, 1});
-    p.edge = Material::Create("EdgeWall", {0.55f, 0.53f, 0.5f, 1});
+    p.edge = Material::Create("EdgeWall", {0.8f, 0.78f, 0.72f, 1});
+    p.edgeTop = Material::Create("EdgeWallTop", {0.72f, 0.2f, 0.16f, 1});
     const Color walls[4] = {{0.78f, 0.72f, 0.62f, 1}, {0.62f, 0.36f, 0.3f, 1}, {0.7f, 0.7f, 0.72f, 1}, {0.86f, 0.8f, 0.6f, 1}};
     const Color paints[4] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}, {0.92f, 0.92f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1}};
     for (int i = 0; i < 4; ++i) {
@@ -133,6 +134,9 @@ void BuildEdge(GameObject* edge, const Palette& pal) {
                              Side{"East wall", {centre, 0, 0}, across}, Side{"West wall", {-centre, 0, 0}, across}}) {
         GameObject* wall = prefabs::Box(edge, side.name, side.at + Vec3(0, kEdgeWallHeight * 0.5f, 0), side.size, pal.edge);
         wall->AddComponent<k9::BoxCollider>()->size = {1, 1, 1};
+        // A red coping along the top, so the wall reads as a wall and not as more road.
+        const float coping = 0.15f / kEdgeWallHeight;
+        prefabs::Box(wall, "Coping", {0, 0.5f + coping * 0.5f, 0}, {1, coping, 1}, pal.edgeTop);
     }
 }
 

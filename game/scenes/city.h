@@ -17,7 +17,7 @@ inline constexpr float kLotSize = kStreetPitch - kStreetWidth - 2 * kPavementWid
 
 // The city is closed: a wall rings it just past the street ends, and nothing
 // belongs farther out than kPlayableHalfExtent.
-inline constexpr float kEdgeWallInner = kCityHalfExtent + kStreetWidth * 0.5f + 1.0f;
+inline constexpr float kEdgeWallInner = kCityHalfExtent + kStreetWidth * 0.5f;
 inline constexpr float kEdgeWallThickness = 1.0f;
 inline constexpr float kEdgeWallHeight = 2.6f;
 inline constexpr float kPlayableHalfExtent = kEdgeWallInner + kEdgeWallThickness;
@@ -37,7 +37,7 @@ bool OnStreet(const k9::Vec3& p);
 std::vector<k9::kits::StreetSegment> Streets();
 
 struct Palette {
-    k9::MaterialPtr ground, asphalt, lane, pavement, window, glass, tyre, edge;
+    k9::MaterialPtr ground, asphalt, lane, pavement, window, glass, tyre, edge, edgeTop;
     k9::MaterialPtr walls[4];
     k9::MaterialPtr paints[4];
     static Palette Make();
