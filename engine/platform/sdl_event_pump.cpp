@@ -155,9 +155,13 @@ void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
         case SDL_APP_WILLENTERBACKGROUND:
             result.enteredBackground = true;
             result.enteredForeground = false;
-            InputFeed::ReleaseAll();
+            InputFeed::SetFocused(false);  // also lets go of everything held; a level pauses
             break;
-        case SDL_APP_DIDENTERFOREGROUND: result.enteredForeground = true; break;
+        case SDL_APP_DIDENTERBACKGROUND: InputFeed::SetFocused(false); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            result.enteredForeground = true;
+            InputFeed::SetFocused(true);
+            break;
         case SDL_APP_LOWMEMORY: result.lowMemory = true; break;
         case SDL_RENDER_DEVICE_RESET: result.deviceReset = true; break;
         case SDL_WINDOWEVENT:
@@ -171,10 +175,6 @@ void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
                 InputFeed::SetFocused(true);
             }
             break;
-        // A phone sending the app to the background.
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: InputFeed::SetFocused(false); break;
-        case SDL_APP_DIDENTERFOREGROUND: InputFeed::SetFocused(true); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
