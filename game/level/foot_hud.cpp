@@ -93,7 +93,7 @@ void FootHud::LateUpdate() {
         else {
             const int mag = gun->ammo < 0 ? gun->stats.magazineSize : gun->ammo;
             const int reserve = gun->ammo < 0 ? gun->stats.reserveAmmo : gun->reserve;
-            t->text = reserve < 0 ? fmt::format("{}   {} / --", gun->stats.name, mag) : fmt::format("{}   {} / {}", gun->stats.name, mag, reserve);
+            t->text = reserve < 0 ? fmt::format("{}  {}/--", gun->stats.name, mag) : fmt::format("{}  {}/{}", gun->stats.name, mag, reserve);
         }
         for (char& c : t->text) c = char(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -145,10 +145,10 @@ FootHud* BuildFootHud(GameObject& canvas, GameObject* player) {
     healthLabel->fontSize = 22;
     healthLabel->alignment = k9::TextAnchor::MiddleLeft;
 
-    Piece(group, "AmmoBack", bottom, {270, 56}, {130, 48}, {0, 0, 0, 0.55f});
+    Piece(group, "AmmoBack", bottom, {300, 56}, {130, 48}, {0, 0, 0, 0.55f});
     k9::Text* ammo = group->CreateChild("Ammo")->AddComponent<k9::Text>();
-    ammo->gameObject()->AddComponent<k9::RectTransform>()->SetAnchored(bottom, {260, 56}, {130, 48});
-    ammo->fontSize = 30;
+    ammo->gameObject()->AddComponent<k9::RectTransform>()->SetAnchored(bottom, {296, 56}, {130, 48});
+    ammo->fontSize = 26;
     ammo->bold = true;
     ammo->alignment = k9::TextAnchor::MiddleCenter;
     hud->ammoText = ammo;
