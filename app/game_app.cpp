@@ -7,6 +7,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -31,6 +32,18 @@ public:
 int RunGame(const Options& options, const std::filesystem::path& exeDir) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // Before anything in the folder is touched, the log included.
+    k9::DataDirLock lock;
+    std::string lockProblem;
+    switch (lock.Acquire(options.dataDir, &lockProblem)) {
+        case k9::DataDirLock::Result::Locked: break;
+        case k9::DataDirLock::Result::HeldByAnother:
+            std::fprintf(stderr, "k9patrol: the game is already running with the data folder %s\n", options.dataDir.string().c_str());
+            return 2;
+        case k9::DataDirLock::Result::Unavailable:
+            k9::Log::Warning("Cannot lock the data folder ({}); a second game on it would not be noticed", lockProblem);
+            break;
+    }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("K9 Patrol starting; data in {}", options.dataDir.string());
 
@@ -62,7 +75,10 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
         if (exitCode != 0) {
         } else if (!options.scene.empty()) {
             if (k9::SceneManager::IndexOf(options.scene) < 0) {
-                k9::Log::Error("No scene named '{}' in the build list", options.scene);
+                std::string names;
+                for (int i = 0; i < k9::SceneManager::SceneCount(); ++i)
+                    names += (i ? ", " : "") + k9::SceneManager::NameOf(i);
+                k9::Log::Error("No scene named '{}' in the build list; the scenes are: {}", options.scene, names);
                 exitCode = 2;
             } else {
                 engine.StartScene(options.scene);

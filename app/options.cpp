@@ -105,6 +105,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-lose, --json and --chaos need --autoplay";
         return r;
     }
+    if (o.headless && !o.screenshot.empty()) {
+        r.error = "--screenshot needs a rendered frame and --headless renders none (render offscreen instead: "
+                  "SDL_VIDEODRIVER=offscreen without --headless)";
+        return r;
+    }
     if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_fields.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/prefs/prefs.h"
@@ -43,14 +44,24 @@ std::string LevelList(const std::vector<int>& levels) {
 }  // namespace
 
 void SeedAdSandbox(uint32_t seed) {
-    auto sandbox = k9::Assets::LoadJsonFile("ads/sandbox.json");
+    // By file: the named assets are registered later, with the scenes.
+    constexpr const char* kFile = "ads/sandbox.json";
+    auto sandbox = k9::Assets::LoadJsonFile(kFile);
     if (!sandbox) return;
+    // A network part of the wrong kind is left for the networks' reader to
+    // report; a root of the wrong kind is replaced so the seed still holds.
+    if (!sandbox->is_object()) {
+        k9::JsonFields(kFile).BadRoot("an object");
+        *sandbox = nlohmann::json::object();
+    }
     (*sandbox)["seed"] = seed;
     // Networks that answer at once, waited for at the end of every frame (see
     // PostLateUpdate): an answer then lands on a fixed frame, not whenever the
     // machine's clock says, so a chaotic run with its pauses and ads repeats too.
-    for (const char* network : {"admob", "unityads"})
-        if (sandbox->contains(network)) (*sandbox)[network]["latency"] = {0.0, 0.0};
+    for (const char* network : {"admob", "unityads"}) {
+        auto it = sandbox->find(network);
+        if (it != sandbox->end() && it->is_object()) (*it)["latency"] = {0.0, 0.0};
+    }
     k9::Assets::SetOverride(Orvex::kSandboxAssetName, sandbox->dump());
 }
 

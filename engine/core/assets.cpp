@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 
 namespace k9 {
@@ -27,6 +28,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& p) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Parses without exceptions; a document nested past kMaxJsonDepth is refused
+// before parsing, as copies and dumps of it would recurse that deep.
+std::optional<nlohmann::json> Parse(const std::string& text, const std::string& label) {
+    if (JsonTooDeep(text)) {
+        Log::Error("{} nests deeper than {} levels; not read", label, kMaxJsonDepth);
+        return std::nullopt;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("{} is not valid JSON", label);
+        return std::nullopt;
+    }
+    return j;
 }
 }  // namespace
 
@@ -83,26 +99,21 @@ std::optional<std::string> Assets::LoadText(const std::string& name) {
 std::optional<nlohmann::json> Assets::LoadJson(const std::string& name) {
     auto text = LoadText(name);
     if (!text) return std::nullopt;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Asset '{}' is not valid JSON", name);
-        return std::nullopt;
-    }
-    return j;
+    return Parse(*text, fmt::format("Asset '{}' ({})", name, PathOf(name)));
+}
+
+std::string Assets::PathOf(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().paths.find(name);
+    return it == S().paths.end() ? name : it->second;
 }
 
 std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePath) {
     std::filesystem::path path;
     {
         std::lock_guard lock(S().mutex);
-        if (auto it = S().overrides.find(relativePath); it != S().overrides.end()) {
-            auto j = nlohmann::json::parse(it->second, nullptr, false);
-            if (j.is_discarded()) {
-                Log::Error("Data file '{}' is not valid JSON", relativePath);
-                return std::nullopt;
-            }
-            return j;
-        }
+        if (auto it = S().overrides.find(relativePath); it != S().overrides.end())
+            return Parse(it->second, fmt::format("Data file '{}'", relativePath));
         path = S().root / relativePath;
     }
     auto text = ReadFile(path);
@@ -110,12 +121,7 @@ std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePa
         Log::Error("Data file {} could not be read", path.string());
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Data file {} is not valid JSON", path.string());
-        return std::nullopt;
-    }
-    return j;
+    return Parse(*text, fmt::format("Data file {}", path.string()));
 }
 
 }  // namespace k9

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -135,9 +136,11 @@ std::optional<std::string> ReadRow(const Statement& rows, std::string& key, Entr
     }
     if (type == kTypeFloat) {
         if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return "float row without a number";
-        const double value = sqlite3_column_double(stmt, 2);
-        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-            return "float value out of range";
+        double value = sqlite3_column_double(stmt, 2);
+        // Beyond float's range it saturates, as infinity already does, so a
+        // huge volume reads as loud rather than as a missing key (muted).
+        constexpr double kFloatMax = std::numeric_limits<float>::max();
+        if (std::isfinite(value)) value = std::clamp(value, -kFloatMax, kFloatMax);
         entry.type = ValueType::Float;
         entry.floatValue = static_cast<float>(value);
         return std::nullopt;

@@ -511,7 +511,7 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(log.Texts());
-    EXPECT_NE(warnings[0].find("6 unusable"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("5 unusable"), std::string::npos) << warnings[0];
     EXPECT_TRUE(DamagedCopies(dir_).empty());
     ExpectReads({{"Good", 5},
                  {"Fine", 1.5f},
@@ -519,7 +519,8 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
                  {"Bool", std::nullopt},
                  {"Text", std::nullopt},
                  {"Huge", std::nullopt},
-                 {"Wide", std::nullopt},
+                 // Past float's range saturates, as infinity does, rather than vanish (a muted volume).
+                 {"Wide", std::numeric_limits<float>::max()},
                  {"Blob", std::nullopt},
                  {"Real", std::nullopt}});
 
@@ -530,7 +531,7 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
     ASSERT_TRUE(Prefs::Open(dir_));
     EXPECT_EQ(Prefs::GetInt("Bool"), 1);
     ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("5 unusable"), std::string::npos);
+    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("4 unusable"), std::string::npos);
 }
 
 struct UnwritableCase {
