@@ -108,6 +108,15 @@ std::string Assets::PathOf(const std::string& name) {
     return it == S().paths.end() ? name : it->second;
 }
 
+std::optional<std::string> Assets::LoadBytes(const std::string& relativePath) {
+    std::filesystem::path path;
+    {
+        std::lock_guard lock(S().mutex);
+        path = S().root / relativePath;
+    }
+    return ReadFile(path);
+}
+
 std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePath) {
     std::filesystem::path path;
     {
