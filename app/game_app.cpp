@@ -110,7 +110,11 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
         engine.RemoveSystem(&prefsSystem);
     }
     Orvex::ShutdownAds();
-    k9::Prefs::Close();
+    // Nobody sees a headless run's menus, so its exit code says what was lost.
+    if (!k9::Prefs::Close() && options.headless && exitCode == 0) {
+        std::fprintf(stderr, "k9patrol: the last changes to the settings and progress could not be saved\n");
+        exitCode = 3;
+    }
     k9::Analytics::Close();
     k9::Log::Info("K9 Patrol stopped");
     k9::Log::CloseFile();

@@ -76,6 +76,10 @@ FrontEndLinks FrontEndLinks::BuiltIn() {
 }
 
 FrontEndLinks FrontEndLinks::Parse(const std::string& json) {
+    if (k9::JsonTooDeep(json)) {
+        k9::Log::Error("Front end links: the settings nest deeper than {} levels; using the built-in links", k9::kMaxJsonDepth);
+        return BuiltIn();
+    }
     auto j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded()) {
         k9::Log::Error("Front end links: the settings are not valid JSON; using the built-in links");

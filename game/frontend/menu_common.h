@@ -18,6 +18,8 @@ inline constexpr const char* kMenuCanvasName = "Canvas";
 inline constexpr const char* kMusicName = "Music";
 inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kSplashSceneName = "Splash";
+// Beside each coin counter: shown while progress cannot be saved.
+inline constexpr const char* kSaveNoticeName = "SaveNotice";
 
 // Plays the player on "ClickSound"; a scene without one stays silent.
 void PlayClick();
@@ -30,7 +32,8 @@ inline void SetShown(const k9::Ref<k9::GameObject>& go, bool on) {
 }
 inline bool Shown(const k9::Ref<k9::GameObject>& go) { return go && go->activeSelf(); }
 
-// Coin counters read the balance every frame.
+// Coin counters read the balance every frame, and show the save notice
+// beside them while saving fails.
 void ShowCoins(const k9::Ref<k9::Text>& label);
 
 }  // namespace game::frontend

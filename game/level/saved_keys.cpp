@@ -48,6 +48,7 @@ bool TryBuy(int item, int price) {
     if (price < 0 || balance < price) return false;
     Prefs::SetInt(kTotalScore, balance - price);
     Prefs::SetInt(UnlockedKey(item), item);
+    Prefs::FlushDurable();
     return true;
 }
 

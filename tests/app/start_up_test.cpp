@@ -112,3 +112,17 @@ TEST(StartUp, ASecondGameOnTheSameDataFolderExitsTwo) {
     EXPECT_EQ(after.exitCode, 0) << "a killed game leaves no stale lock\n" << after.output;
     fs::remove_all(dir);
 }
+
+// Nobody reads a headless run's menus: its exit code tells that what it
+// changed was lost (here a file size limit stands in for a full disk).
+TEST(StartUp, AHeadlessRunWhoseChangesWereNotSavedExitsThree) {
+    const fs::path dir = FreshDir("full");
+    GameRun full = RunGame("--headless --scene Menu --frames 30 --data-dir " + dir.string(), "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(full.exitCode, 3) << full.output;
+    EXPECT_NE(full.output.find("could not be saved"), std::string::npos) << full.output;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameRun roomy = RunGame("--headless --scene Menu --frames 30 --data-dir " + dir.string());
+    EXPECT_EQ(roomy.exitCode, 0) << roomy.output;
+    fs::remove_all(dir);
+}

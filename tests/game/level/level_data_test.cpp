@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <limits>
 #include <set>
 
@@ -179,4 +182,16 @@ TEST(SavedKeys, OwnershipIsOneFamilyForBothShopsAndBuyingNeedsTheCoins) {
     EXPECT_TRUE(game::keys::IsOwned(2, game::keys::BikePrice(2))) << "bike 2 shares the mark";
     EXPECT_FALSE(game::keys::IsOwned(1, game::keys::BikePrice(1)));
     Prefs::Close();
+}
+
+TEST(SavedKeys, APurchaseIsSyncedToDiskAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("k9_purchase_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(Prefs::Open(dir));
+    game::keys::WriteFirstRunDefaults();
+    Prefs::SetInt("TotalScore", 9000);
+    ASSERT_TRUE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
+    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_TRUE(Prefs::Close());
+    std::filesystem::remove_all(dir);
 }
