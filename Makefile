@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak fuzz clean
+.PHONY: deps build play test bench tsan soak fuzz install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -58,6 +59,15 @@ fuzz: deps
 	    ../../corpus/$$t ../../../tests/fuzz/corpus/$$t 2>../../$$t.log) || { tail -40 build-fuzz/$$t.log; exit 1; }; \
 	  grep -E "^Done|stat::number_of_executed_units" build-fuzz/$$t.log | tail -1; \
 	done
+
+# Installs the Release build under PREFIX (DESTDIR is honoured for staging).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the Release build, written into $(BUILD)/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-fuzz
