@@ -532,7 +532,7 @@ void Prefs::FlushDurable() {
 
 bool Prefs::SavingFails() {
     const Store& s = State();
-    return (s.flushFailing && !s.dirty.empty()) || (s.fellBack && s.changedSinceFallBack);
+    return (s.flushFailing && !s.dirty.empty()) || s.fellBack;
 }
 
 bool Prefs::Close() {

@@ -38,9 +38,9 @@ public:
     // Returns false when changes made since Open never reached the disk.
     static bool Close();
     static bool InMemory();
-    // True while changes are being lost: saving fails (a full disk), or the
-    // file could not be opened for writing (a read-only file or folder). Stays
-    // false for a store that is in memory by choice (OpenInMemory).
+    // True while changes cannot be kept: saving fails (a full disk; until a
+    // retry works), or the file could not be opened for writing (a read-only
+    // file or folder). False for a store in memory by choice (OpenInMemory).
     static bool SavingFails();
     // The settings file, or an empty path while in memory.
     static std::filesystem::path Path();

@@ -619,19 +619,21 @@ TEST_F(PrefsTest, ReadOnlyStoreIsLoadedAndItsChangesReportedUnsaved) {
             if (Prefs::Open(dataDir)) return 11;
             if (!Prefs::InMemory()) return 12;
             if (Prefs::GetInt("Lives") != (withStore ? 3 : 0)) return 15;
-            if (Prefs::SavingFails()) return 16;
+            if (!Prefs::SavingFails()) return 16;
+            if (!Prefs::Close()) return 17;  // nothing changed, nothing lost
+            if (Prefs::Open(dataDir)) return 11;
             Prefs::SetInt("Lives", 4);
             Prefs::Tick(1.0);
             if (!Prefs::SavingFails()) return 16;
             if (Prefs::Close()) return 17;
-            if (log.Count(LogLevel::Warning) != 1) return 13;
+            if (log.Count(LogLevel::Warning) != 2) return 13;  // one per open
             if (log.Count(LogLevel::Error) != 0) return 14;
             return 0;
         });
         fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add);
         if (withStore) fs::permissions(dataDir / "settings.db", fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(child, 0) << "10 setuid, 11 opened, 12 not in memory, 13 warnings, 14 errors, 15 not loaded, 16 saving state, "
-                               "17 closed as saved";
+                               "17 closed as saved (or not)";
         if (withStore) {
             ASSERT_TRUE(Prefs::Open(dataDir));
             EXPECT_EQ(Prefs::GetInt("Lives"), 3);
