@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak fuzz install deb clean
+.PHONY: deps build play test bench tsan soak fuzz screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -59,6 +59,11 @@ fuzz: deps
 	    ../../corpus/$$t ../../../tests/fuzz/corpus/$$t 2>../../$$t.log) || { tail -40 build-fuzz/$$t.log; exit 1; }; \
 	  grep -E "^Done|stat::number_of_executed_units" build-fuzz/$$t.log | tail -1; \
 	done
+
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
+# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+screenshots: build
+	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
 # Installs the Release build under PREFIX (DESTDIR is honoured for staging).
 install: build
