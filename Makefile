@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 
-.PHONY: deps build play test bench tsan soak clean
+.PHONY: deps build play test bench tsan soak sounds clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +42,13 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Synthesises the sound effects and music into assets/audio/ (the files are kept in the repository).
+sounds: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target k9_soundgen
+	@mkdir -p assets/audio
+	@$(BUILD)/k9_soundgen assets/audio
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

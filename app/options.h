@@ -18,6 +18,8 @@ struct Options {
     int character = -1;
     int gun = -1;
     std::filesystem::path screenshot;
+    std::filesystem::path recordAudio;
+    double seconds = -1;  // stop after this long; -1: no limit
     bool help = false;
     // --autoplay: the levels the bot plays, in order; empty when a person plays.
     std::vector<int> autoplayLevels;

@@ -1,12 +1,16 @@
 #include "app/window_front_end.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/sdl_platform.h"
+#include "game/sound/sound_board.h"
 #include "engine/platform/system_services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -28,11 +32,13 @@ bool DisplayAvailable(std::string* why) {
 int RunWindowed(k9::Engine& engine, const Options& options) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
+    config.recordAudio = options.recordAudio.string();
     std::string error;
     if (!platform.Open(config, &error)) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+    game::sound::Preload();  // every sound file decoded now, not as it first plays
 
     // Input is latched by any input system; pointers must be routed by exactly one UI system.
     k9::InputSystem input;
@@ -55,13 +61,32 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
 
     k9::platform::FrameClock clock;
     int frame = 0;
+    double elapsed = 0;
+    // While recording, the game runs on the mixer's clock: a frame waits for the
+    // sound of the last one, so the file and the game keep time however slow either is.
+    const bool audioClock = platform.audio().isRecording();
+    double heard = 0;
     for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (platform.PumpEvents()) break;
-        engine.Step(clock.Tick());
-        const bool last = engine.quitRequested() || frame + 1 == options.frames;
+        double dt = 0;
+        if (audioClock) {
+            double now = platform.audio().recordedSeconds();
+            for (int waited = 0; now - heard < 1.0 / 120.0 && waited < 1000; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                now = platform.audio().recordedSeconds();
+            }
+            dt = std::min(now - heard, 0.1);
+            heard = now;
+        } else {
+            dt = clock.Tick();
+        }
+        elapsed += dt;
+        engine.Step(dt);
+        const bool timeUp = options.seconds > 0 && elapsed >= options.seconds;
+        const bool last = engine.quitRequested() || frame + 1 == options.frames || timeUp;
         if (wantShot && last) takeShot();
         platform.Present();
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || timeUp) break;
     }
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {

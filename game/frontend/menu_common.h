@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/canvas.h"
+#include "game/sound/sound_board.h"
 
 namespace k9 {
 class Text;
@@ -21,6 +22,8 @@ inline constexpr const char* kSplashSceneName = "Splash";
 
 // Plays the player on "ClickSound"; a scene without one stays silent.
 void PlayClick();
+// An interface one-shot through the click player (the purchase).
+void PlayUi(sound::Sfx sfx);
 // The 3D shops draw their models over a camera-space canvas; the other panels
 // cover the world with an overlay.
 void SetMenuCanvasMode(k9::RenderMode mode);
