@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak sounds clean
+.PHONY: deps build play test bench tsan soak sounds install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -49,6 +50,15 @@ sounds: deps
 	@cmake --build $(BUILD) -j$(JOBS) --target k9_soundgen
 	@mkdir -p assets/audio
 	@$(BUILD)/k9_soundgen assets/audio
+
+# Installs the Release build under PREFIX (DESTDIR is honoured for staging).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the Release build, written into $(BUILD)/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

@@ -47,7 +47,10 @@ void MassShooting::ChildrenKilling() {
     PausePath(c2.get());
     PausePath(c3.get());
     for (auto* child : {c1.get(), c2.get(), c3.get()}) ActivateChild(child, 0);
-    if (k9::GameObject* first = c1.get()) sound::PlayAt(sound::Sfx::CrowdScream, first->transform.position());
+    if (k9::GameObject* first = c1.get()) {
+        if (auto* fall = first->GetComponent<k9::AudioSource>()) fall->Play();
+        sound::PlayAt(sound::Sfx::CrowdScream, first->transform.position());
+    }
     RequestFailure();
 }
 

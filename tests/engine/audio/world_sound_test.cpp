@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -143,7 +145,7 @@ TEST_F(WorldSound, CrossFadeHandsOverAtEqualPowerAndStopEndsBoth) {
 }
 
 struct SoundBankTest : ::testing::Test {
-    SoundBankTest() { Assets::SetRoot(Assets::FindDefaultRoot(".")); }
+    SoundBankTest() { Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets"); }
     ~SoundBankTest() override { SoundBank::SetDecoder({}); }
 };
 

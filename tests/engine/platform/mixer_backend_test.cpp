@@ -108,7 +108,7 @@ TEST_F(MixerFixture, StoppingAFinishedVoiceLeavesTheSoundThatReusedItsChannel) {
 namespace {
 
 std::string ShippedBytes(const char* file) {
-    Assets::SetRoot(Assets::FindDefaultRoot(K9_BINARY_DIR));
+    Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     return Assets::LoadBytes(std::string("audio/") + file).value_or("");
 }
 

@@ -28,7 +28,7 @@ float Heard(const std::string& clip) {
 }
 
 TEST(SoundBoard, EveryEventHasItsShippedFileCreditedAndItsOwnName) {
-    const auto root = Assets::FindDefaultRoot(K9_BINARY_DIR);
+    const auto root = std::filesystem::path(K9_BINARY_DIR) / "assets";
     std::ifstream in(root / "CREDITS.md");
     std::stringstream credits;
     credits << in.rdbuf();
