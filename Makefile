@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak sounds install deb clean
+.PHONY: deps build play test bench tsan soak sounds screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -50,6 +50,11 @@ sounds: deps
 	@cmake --build $(BUILD) -j$(JOBS) --target k9_soundgen
 	@mkdir -p assets/audio
 	@$(BUILD)/k9_soundgen assets/audio
+
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
+# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+screenshots: build
+	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
 # Installs the Release build under PREFIX (DESTDIR is honoured for staging).
 install: build

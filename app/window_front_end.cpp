@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include "app/window_memory.h"
+#include "game/frontend/menu_art.h"
+
 #include <cstdio>
 #include <thread>
 #include <memory>
@@ -30,10 +33,26 @@ bool DisplayAvailable(std::string* why) {
     return false;
 }
 
-int RunWindowed(k9::Engine& engine, const Options& options) {
+int RunWindowed(k9::Engine& engine, const Options& options, const std::function<bool()>& finished) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
     config.recordAudio = options.recordAudio.string();
+    // A size on the command line (screenshots) neither reads nor changes what is remembered.
+    const bool remember = options.windowWidth == 0;
+    if (remember) {
+        RememberedWindow w = LoadRememberedWindow();
+        config.window.width = w.bounds.width;
+        config.window.height = w.bounds.height;
+        config.window.x = w.bounds.x;
+        config.window.y = w.bounds.y;
+        config.window.fullscreen = w.fullscreen;
+    } else {
+        config.window.width = options.windowWidth;
+        config.window.height = options.windowHeight;
+    }
+    constexpr int kIconSize = 64;
+    config.window.iconSize = kIconSize;
+    config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
@@ -88,10 +107,10 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         elapsed += dt;
         engine.Step(dt);
         const bool timeUp = options.seconds > 0 && elapsed >= options.seconds;
-        const bool last = engine.quitRequested() || frame + 1 == options.frames || timeUp;
+        const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished()) || timeUp;
         if (wantShot && last) takeShot();
         platform.Present();
-        if (engine.quitRequested() || timeUp) break;
+        if (last) break;
     }
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
@@ -99,6 +118,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         takeShot();
     }
 
+    if (remember) RememberWindow({platform.window().windowedBounds(), platform.window().fullscreen()});
     Orvex::SetUrlOpener({});
     game::frontend::SetClipboardWriter({});
     if (ui) engine.RemoveSystem(ui.get());

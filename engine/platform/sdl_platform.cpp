@@ -9,6 +9,7 @@
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
@@ -26,6 +27,8 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
     if (config.audio || !config.recordAudio.empty()) {
         std::string why;
@@ -58,6 +61,7 @@ void SdlPlatform::Close() {
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }
