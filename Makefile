@@ -56,7 +56,8 @@ sounds: deps
 # Needs clang's libFuzzer; not part of make test.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = levels tuning ad_sequence sandbox links prefs_rows
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_FUZZ=ON -DK9_TESTS=OFF -DK9_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j$(JOBS) $(foreach t,$(FUZZ_TARGETS),--target $(t)_fuzz)
 	@for t in $(FUZZ_TARGETS); do \
