@@ -17,6 +17,7 @@
 #include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
+#include "engine/render/camera.h"
 
 namespace game {
 
@@ -176,6 +177,8 @@ k9::Coroutine UIScript::TypeText() {
 }
 
 void UIScript::Update() {
+    // World sounds are heard from wherever the player looks from: the riding camera, then the on-foot one.
+    if (k9::Camera* cam = k9::Camera::main()) k9::AudioListener::Follow(cam->gameObject());
     if (!timerFlag) return;
     // The label shows the time at the start of the frame.
     const int s = int(time);
@@ -230,6 +233,8 @@ void UIScript::SuccessFunction() {
     successFlag = true;
     Invoke(&UIScript::Dia_Success, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    PlayUi(sound::Sfx::MissionComplete);
 }
 
 void UIScript::FailFunction(missions::FailReason reason) {
@@ -241,6 +246,9 @@ void UIScript::FailFunction(missions::FailReason reason) {
     failReason = reason;
     Invoke(&UIScript::Dia_Failed, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    // Before the dialog, which pauses all sound.
+    PlayUi(sound::Sfx::MissionFailed);
 }
 
 void UIScript::Dia_Success() {
@@ -266,6 +274,7 @@ void UIScript::ScoringAndStars() {
     if (levelRewardText) levelRewardText->text = reward;
     if (bonusText) bonusText->text = "0";
     if (scoreText) scoreText->text = reward;
+    PlayUi(sound::Sfx::CoinTick);
     StartCoroutine(_StarsCoroutine(kSuccessStars));
 }
 
@@ -274,6 +283,7 @@ k9::Coroutine UIScript::_StarsCoroutine(int n) {
         for (size_t i = 0; i < 3; ++i) {
             co_await k9::WaitForSeconds{kStarInterval};
             if (i < stars.size()) SetShown(stars[i], true);
+            PlayUi(sound::Sfx::Star);
         }
     }
     co_await k9::WaitForNextFrame{};
@@ -293,6 +303,10 @@ void UIScript::Dia_Failed() {
 void UIScript::ClickSound() const {
     if (GameObject* click = FindNamed(kClickSoundName))
         if (auto* player = click->GetComponent<k9::AudioSource>()) player->Play();
+}
+
+void UIScript::PlayUi(sound::Sfx sfx) const {
+    if (GameObject* click = FindNamed(kClickSoundName)) sound::PlayOn(click->GetComponent<k9::AudioSource>(), sfx);
 }
 
 k9::AudioSource* UIScript::MusicPlayer() const {

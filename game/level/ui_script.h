@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "game/missions/fail_reason.h"
+#include "game/sound/sound_board.h"
 
 namespace k9 {
 class AudioSource;
@@ -119,6 +120,9 @@ public:
     void ChangeControlsToShooting() {}
 
     // Outcome
+    k9::AudioSource* MusicPlayer() const;
+    // An interface one-shot (click, stinger, coins, stars) through the click player.
+    void PlayUi(sound::Sfx sfx) const;
     void SuccessFunction();
     // The reason is what the failure dialog tells the player.
     void FailFunction(missions::FailReason reason = missions::FailReason::Unknown);
@@ -145,7 +149,6 @@ public:
 
 private:
     void ClickSound() const;
-    k9::AudioSource* MusicPlayer() const;
     void SilenceDog() const;
     void DressBikeAndRider(int c);
     void ShowOutfit(int c);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/core.h"
+#include "engine/audio/audio_clip.h"
 #include "kits/fps/weapon_stats.h"
 
 namespace k9 {
@@ -45,6 +46,8 @@ public:
     std::function<void(GameObject& struck)> strikeListener;
     Ref<GameObject> muzzleFlash;  // shown for flashTime after each shot
     float flashTime = 0.05f;
+    // Played through the weapon's audio source; the shot is that source's clip.
+    AudioClipPtr emptyClip, reloadClip;
 
     // Fires if the rate, the magazine and a reload allow it. True when a shot left.
     bool TryFire(const Vec3& origin, const Vec3& forward);
@@ -77,6 +80,7 @@ private:
     std::mt19937 rng_{1};
     bool seeded_ = false;
     double nextShotTime_ = -1;
+    double nextEmptyClick_ = -1;
     bool reloading_ = false;
     float reloadLeft_ = 0;
     float flashLeft_ = 0;
