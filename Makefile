@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak fuzz screenshots install deb clean
+.PHONY: deps build play test bench tsan soak fuzz sounds screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -43,6 +43,13 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Synthesises the sound effects and music into assets/audio/ (the files are kept in the repository).
+sounds: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target k9_soundgen
+	@mkdir -p assets/audio
+	@$(BUILD)/k9_soundgen assets/audio
 
 # Each loader's fuzz target for FUZZ_SECONDS (default 60), starting from the
 # seed corpus in tests/fuzz/corpus/NAME; what it finds lands in build-fuzz/.
