@@ -76,12 +76,7 @@ enum class OpenStatus { Ok, Damaged, Unusable };
 struct OpenResult {
     OpenStatus status = OpenStatus::Ok;
     std::string reason;
-    // Opened, but the disk had no room for the opening write.
-    bool diskFull = false;
 };
-
-// No room on the disk (SQLITE_FULL), or a write refused for the file's size.
-bool OutOfSpace(sqlite3* db, int rc) { return (rc & 0xff) == SQLITE_FULL || sqlite3_extended_errcode(db) == SQLITE_IOERR_WRITE; }
 
 // The bytes on disk are not a settings file, as opposed to a file we cannot
 // reach or write; only the first kind is moved aside.
@@ -259,13 +254,7 @@ OpenResult TryOpenConnection(sqlite3* db, const fs::path& path, Store& s, Map& v
     }
     const std::string version = fmt::format("PRAGMA user_version={}", kSchemaVersion);
     rc = sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
-    // A full disk is no unwritable file: the store opens with what it read, and
-    // saving is retried like any failed flush, so progress lands once there is room.
-    bool diskFull = false;
-    if (rc != SQLITE_OK) {
-        if (needsTable || !OutOfSpace(db, rc)) return Failure(db, rc, "writing the file");
-        diskFull = true;
-    }
+    if (rc != SQLITE_OK) return Failure(db, rc, "writing the file");
 
     const char* upsert =
         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -284,9 +273,7 @@ OpenResult TryOpenConnection(sqlite3* db, const fs::path& path, Store& s, Map& v
         }
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    OpenResult result;
-    result.diskFull = diskFull;
-    return result;
+    return {};
 }
 
 OpenResult TryOpen(const fs::path& path) {
@@ -460,10 +447,6 @@ bool Prefs::Open(const fs::path& dataDir) {
         result = TryOpen(file);
     }
     if (result.status != OpenStatus::Ok) return FallBack(file, result.reason);
-    if (result.diskFull) {
-        Log::Error("Prefs: the disk holding {} is full; settings are loaded and saving will be retried", file.string());
-        State().flushFailing = true;  // the retries then stay quiet until one works
-    }
     return true;
 }
 

@@ -672,22 +672,11 @@ TEST_F(PrefsTest, FullDiskKeepsChangesRetriesAndReportsThemUnsaved) {
         setrlimit(RLIMIT_FSIZE, &limit);
         Prefs::SetInt("TotalScore", 600);
         if (Prefs::Close()) return 16;
-        // Full at the start: the store opens with what it holds and keeps trying.
-        if (!Prefs::Open(dir_) || Prefs::InMemory()) return 17;
-        if (Prefs::GetInt("TotalScore") != 350) return 18;
-        Prefs::SetInt("TotalScore", 700);
-        Prefs::Tick(1.0);
-        if (!Prefs::SavingFails()) return 19;
-        limit.rlim_cur = unlimited;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        for (int i = 0; i < 600 && Prefs::SavingFails(); ++i) Prefs::Tick(1.0 / 60.0);
-        if (!Prefs::Close()) return 20;
         return 0;
     });
-    EXPECT_EQ(child, 0) << "10 open, 11 limit, 12 not failing, 13 errors, 14 no recovery, 15 not on disk, 16 closed as saved, "
-                           "17 full at open, 18 not loaded, 19 not failing, 20 not saved";
+    EXPECT_EQ(child, 0) << "10 open, 11 limit, 12 not failing, 13 errors, 14 no recovery, 15 not on disk, 16 closed as saved";
     ASSERT_TRUE(Prefs::Open(dir_));
-    EXPECT_EQ(Prefs::GetInt("TotalScore"), 700);
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 350);
 }
 
 TEST_F(PrefsTest, DurableFlushWritesAtOnceAndIsCounted) {
