@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 
+#include "bench/temp_dir.h"
+
 namespace {
 
 void BM_AutoplayAllProcess(benchmark::State& state) {
@@ -19,8 +21,13 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
         state.SkipWithError("k9patrol is not built");
         return;
     }
-    auto dir = std::filesystem::temp_directory_path() / "k9bench-autoplay";
-    auto out = std::filesystem::temp_directory_path() / "k9bench-autoplay.txt";
+    bench::TempDir tmp("k9bench-autoplay");
+    if (!tmp.ok()) {
+        state.SkipWithError("cannot make a temp folder");
+        return;
+    }
+    const auto dir = tmp.path() / "data";
+    const auto out = tmp.path() / "stdout.txt";
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         auto t0 = std::chrono::steady_clock::now();
@@ -56,7 +63,6 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
         state.counters["levels"] = levels;
         state.counters["exit_code"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayAllProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
