@@ -91,6 +91,15 @@ std::optional<nlohmann::json> Assets::LoadJson(const std::string& name) {
     return j;
 }
 
+std::optional<std::string> Assets::LoadBytes(const std::string& relativePath) {
+    std::filesystem::path path;
+    {
+        std::lock_guard lock(S().mutex);
+        path = S().root / relativePath;
+    }
+    return ReadFile(path);
+}
+
 std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePath) {
     std::filesystem::path path;
     {

@@ -25,6 +25,8 @@ public:
     static std::optional<std::string> LoadText(const std::string& name);
     // Parsed JSON of a named asset; logs an error naming the asset when it is missing or malformed.
     static std::optional<nlohmann::json> LoadJson(const std::string& name);
+    // Raw bytes of a file under the root (fonts, sounds); nothing when it cannot be read.
+    static std::optional<std::string> LoadBytes(const std::string& relativePath);
     // JSON by path under the root, for level data and tuning.
     static std::optional<nlohmann::json> LoadJsonFile(const std::string& relativePath);
 };

@@ -13,9 +13,6 @@ public:
 
     void OnTriggerEnter(k9::Collider* other) override;
 
-    // Levels 2, 6, 10 and 14.
-    static bool IsArmedEnemyLevel(int level);
-
 private:
     void Arrive();
 };
