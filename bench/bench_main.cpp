@@ -30,8 +30,7 @@ bool AutoplayMet(const benchmark::BenchmarkReporter::Run& r) {
 
 // Goals of this machine's budget, by benchmark name prefix.
 const Goal kGoals[] = {
-    {"BM_GameplayFrame", "< 100 us a frame", 100, "us"},
-    {"BM_BusiestGameplayFrame", "<= 30 us a frame", 30, "us"},
+    {"BM_GameplayFrame", "<= 30 us a frame", 30, "us"},
     {"BM_LoadGameplayFirst", "< 100 ms", 100, "ms"},
     {"BM_LoadGameplayRestart", "< 100 ms, much cheaper than the first", 100, "ms"},
     {"BM_StartupToMainMenu", "< 300 ms", 300, "ms"},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -65,5 +66,33 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayAllProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From exec to the first main-menu frame drawn offscreen, GL context and
+// shaders included: the game is started on the menu for one frame, so the
+// figure also holds its exit, and is the most the wait can be.
+void BM_ExecToFirstMenuFrame(benchmark::State& state) {
+    const std::string exe = std::string(K9_BINARY_DIR) + "/k9patrol";
+    bench::TempDir tmp("k9bench-exec");
+    if (!std::filesystem::exists(exe) || !tmp.ok()) {
+        state.SkipWithError("k9patrol is not built, or no temp folder");
+        return;
+    }
+    int failures = 0;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            execl(exe.c_str(), exe.c_str(), "--scene", "Menu", "--frames", "1", "--data-dir", tmp.path().c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_ExecToFirstMenuFrame)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
