@@ -24,7 +24,7 @@ constexpr int kPixels = 30, kWrap = 800;
 bool OpenHiddenWindow(k9::platform::SdlPlatform& platform, benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     k9::Log::SetStderr(false);
-    k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     k9::platform::PlatformConfig config;
     config.window.hidden = true;
     config.window.vsync = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_api.h"
 
 namespace k9::platform {
 
@@ -232,7 +233,7 @@ void GlRenderer::Render(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-    glClearDepth(1.0);
+    GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<UiCanvasDraw> canvases = CollectUiDrawList();

@@ -14,6 +14,8 @@ namespace k9::platform {
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
+    // Android's back key then reaches the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!window_.Open(config.window, error)) return false;
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(error)) {

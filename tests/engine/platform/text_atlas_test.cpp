@@ -17,7 +17,7 @@ using namespace k9::platform;
 namespace {
 
 struct TextAtlasFixture : ::testing::Test {
-    void SetUp() override { Assets::SetRoot(Assets::FindDefaultRoot(K9_BINARY_DIR)); }
+    void SetUp() override { Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets"); }
 };
 
 // Alpha of a pixel, 0 outside the image.
