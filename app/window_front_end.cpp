@@ -6,6 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/frame_clock.h"
+#include "engine/prefs/prefs.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/system_services.h"
 #include "engine/render/render_system.h"
@@ -14,6 +15,11 @@
 #include "game/frontend/clipboard.h"
 
 namespace app {
+
+namespace {
+// 0 (or absent): the 3D pass's resolution follows the frame time; 0.6 to 1 fixes it.
+constexpr const char* kRenderScaleKey = "RenderScale";
+}  // namespace
 
 bool DisplayAvailable(std::string* why) {
     std::string reason;
@@ -34,6 +40,17 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+    // The saved setting fixes the 3D resolution unless the flag says otherwise.
+    float scale = options.renderScale;
+    if (scale < 0) {
+        scale = k9::Prefs::GetFloat(kRenderScaleKey);
+        if (scale != 0 && !(scale >= k9::DynamicResolution::kFloor && scale <= 1.0f)) {
+            k9::Log::Warning("Setting {} = {} is not 0 or 0.6 to 1; the 3D resolution follows the frame time", kRenderScaleKey, scale);
+            scale = 0;
+        }
+    }
+    platform.renderer().resolution().SetFixed(scale);
+    platform.renderer().SetOverdrawView(options.overdraw);
 
     // Input is latched by any input system; pointers must be routed by exactly one UI system.
     k9::InputSystem input;

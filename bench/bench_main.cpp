@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ struct Goal {
     const char* goal;
     double limit;  // in the unit of `unit`; 0 for figures without a limit
     const char* unit;
-    // For a figure judged from its counters instead of its time: the verdict.
-    bool (*judge)(const benchmark::BenchmarkReporter::Run&) = nullptr;
+    // For a figure judged from its counters instead of its time: "met", "MISSED" or "".
+    const char* (*judge)(const benchmark::BenchmarkReporter::Run&) = nullptr;
 };
 
 double Counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
@@ -23,9 +24,17 @@ double Counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
 }
 
 // Every level ended as intended, under 80 MB at its peak, at least 100x game time.
-bool AutoplayMet(const benchmark::BenchmarkReporter::Run& r) {
+const char* AutoplayMet(const benchmark::BenchmarkReporter::Run& r) {
     return Counter(r, "exit_code") == 0 && Counter(r, "levels") == 15 && Counter(r, "peak_mb") > 0 &&
-           Counter(r, "peak_mb") < 80 && Counter(r, "speedup") >= 100;
+                   Counter(r, "peak_mb") < 80 && Counter(r, "speedup") >= 100
+               ? "met"
+               : "MISSED";
+}
+
+// As the game draws (the resolution following the frame time); a fixed scale is for comparison.
+const char* RenderFrameMet(const benchmark::BenchmarkReporter::Run& r) {
+    if (Counter(r, "fixed_scale") != 0) return "";
+    return Counter(r, "median_ms") <= 12.0 && Counter(r, "p95_ms") <= 16.7 ? "met" : "MISSED";
 }
 
 // Goals of this machine's budget, by benchmark name prefix.
@@ -37,7 +46,7 @@ const Goal kGoals[] = {
     {"BM_ExecToFirstMenuFrame", "<= 150 ms", 150, "ms"},
     {"BM_AutoplayAllProcess", "peak < 80 MB, >= 100x game time", 0, "s", AutoplayMet},
     {"BM_RenderShowcase1000Boxes", ">= 60 frames a second", 1000.0 / 60.0, "ms"},
-    {"BM_RenderGameplayFrame", ">= 60 frames a second", 1000.0 / 60.0, "ms"},
+    {"BM_RenderGameplayFrame", "median <= 12 ms, p95 <= 16.7 ms", 0, "ms", RenderFrameMet},
     {"BM_NavMeshBuild", "< 100 ms", 100, "ms"},
     {"BM_CityNavMeshBuild", "< 100 ms", 100, "ms"},
     {"BM_NavAgentUpdate", "< 20 us", 20, "us"},
@@ -96,7 +105,7 @@ public:
             const char* unit = UnitOf(goal);
             const char* verdict = "";
             if (goal && goal->judge)
-                verdict = goal->judge(r) ? "met" : "MISSED";
+                verdict = goal->judge(r);
             else if (goal && goal->limit > 0)
                 verdict = ToUnit(ns, unit) <= goal->limit ? "met" : "MISSED";
             std::printf("%-44s %11.2f %-2s  %-40s %s\n", name.c_str(), ToUnit(ns, unit), unit, goal ? goal->goal : "-",
@@ -111,6 +120,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The drawing goals are for Mesa's software rasteriser on four threads.
+    setenv("LP_NUM_THREADS", "4", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;

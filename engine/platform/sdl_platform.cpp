@@ -65,7 +65,15 @@ bool SdlPlatform::PumpEvents() {
     return r.quit;
 }
 
-void SdlPlatform::Present() { window_.Swap(); }
+// The frame's own time is from the end of the last swap to the start of this
+// one: a wait for the display is not drawing.
+void SdlPlatform::Present() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (renderer_ && lastSwapEnd_ != 0)
+        renderer_->NoteFrameTime(double(now - lastSwapEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    window_.Swap();
+    lastSwapEnd_ = SDL_GetPerformanceCounter();
+}
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;

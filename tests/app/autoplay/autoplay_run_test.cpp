@@ -1,6 +1,7 @@
 // The real k9patrol binary plays levels 0 and 1 headless from the splash on,
 // through the menus, on a fresh data folder. Two runs with one seed must agree.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -57,10 +58,13 @@ std::vector<nlohmann::json> Events(const fs::path& dataDir) {
     return events;
 }
 
+// Another checkout's tests may run at the same time: each run has folders of its own.
+fs::path PrivateTemp(const std::string& name) { return fs::temp_directory_path() / (name + "_" + std::to_string(getpid())); }
+
 }  // namespace
 
 TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
-    const fs::path dir = fs::temp_directory_path() / "k9_autoplay_ci";
+    const fs::path dir = PrivateTemp("k9_autoplay_ci");
     // --frames caps a binary that ignores --autoplay; the bot itself quits after its last level.
     ProcessRun run = RunBinary("--autoplay 0,1 --seed 7 --frames 40000", dir);
     if (!DriverRan(run)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
@@ -97,8 +101,8 @@ TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
 }
 
 TEST(AutoplayRun, SameSeedPlaysTheSameFramesAndJsonCarriesThem) {
-    const fs::path a = fs::temp_directory_path() / "k9_autoplay_seed_a";
-    const fs::path b = fs::temp_directory_path() / "k9_autoplay_seed_b";
+    const fs::path a = PrivateTemp("k9_autoplay_seed_a");
+    const fs::path b = PrivateTemp("k9_autoplay_seed_b");
     ProcessRun first = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", a);
     if (!DriverRan(first)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
     ProcessRun second = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", b);
