@@ -1,10 +1,14 @@
 #include "app/window_front_end.h"
 
+#include "app/window_memory.h"
+#include "game/frontend/menu_art.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/platform/sdl_platform.h"
@@ -31,9 +35,25 @@ bool DisplayAvailable(std::string* why) {
     return false;
 }
 
-int RunWindowed(k9::Engine& engine, const Options& options) {
+int RunWindowed(k9::Engine& engine, const Options& options, const std::function<bool()>& finished) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
+    // A size on the command line (screenshots) neither reads nor changes what is remembered.
+    const bool remember = options.windowWidth == 0;
+    if (remember) {
+        RememberedWindow w = LoadRememberedWindow();
+        config.window.width = w.bounds.width;
+        config.window.height = w.bounds.height;
+        config.window.x = w.bounds.x;
+        config.window.y = w.bounds.y;
+        config.window.fullscreen = w.fullscreen;
+    } else {
+        config.window.width = options.windowWidth;
+        config.window.height = options.windowHeight;
+    }
+    constexpr int kIconSize = 64;
+    config.window.iconSize = kIconSize;
+    config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
@@ -51,6 +71,9 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
     }
     platform.renderer().resolution().SetFixed(scale);
     platform.renderer().SetOverdrawView(options.overdraw);
+
+    // A phone may end a game in the background without another word: save on the way out.
+    platform.SetBackgroundHandler([] { k9::Prefs::Flush(); });
 
     // Input is latched by any input system; pointers must be routed by exactly one UI system.
     k9::InputSystem input;
@@ -76,10 +99,10 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
     for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (platform.PumpEvents()) break;
         engine.Step(clock.Tick());
-        const bool last = engine.quitRequested() || frame + 1 == options.frames;
+        const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished());
         if (wantShot && last) takeShot();
         platform.Present();
-        if (engine.quitRequested()) break;
+        if (last) break;
     }
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
@@ -87,6 +110,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         takeShot();
     }
 
+    if (remember) RememberWindow({platform.window().windowedBounds(), platform.window().fullscreen()});
     Orvex::SetUrlOpener({});
     game::frontend::SetClipboardWriter({});
     if (ui) engine.RemoveSystem(ui.get());

@@ -435,6 +435,8 @@ void PhysicsWorld::Recheck(std::vector<uint64_t>& leaves) {
                 const bool iOwn = r.trigger && (!q.trigger || s < is);
                 merged.push_back(is | (iOwn ? kOwns : 0));
                 auto& theirs = near_[is];
+                // Lists grow by a quarter, not double: they are most of the memory pairs hold.
+                if (theirs.size() == theirs.capacity()) theirs.reserve(theirs.size() + theirs.size() / 4 + 2);
                 theirs.insert(Find(theirs, s, kSlotMask), s | (iOwn ? 0 : kOwns));
                 candidateEntries_ += 2;
                 ++j;

@@ -61,6 +61,7 @@ public:
     // Shows overdraw instead of the world: each fragment shaded adds to the
     // brightness, so layers drawn over each other show bright.
     void SetOverdrawView(bool on) { overdrawView_ = on; }
+    bool overdrawView() const { return overdrawView_; }
 
     FontLibrary& fonts() { return fonts_; }
     GlTextureCache& textures() { return textures_; }

@@ -8,6 +8,7 @@
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
@@ -25,6 +26,8 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
     if (config.audio) {
         std::string why;
@@ -40,6 +43,7 @@ void SdlPlatform::Close() {
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }
@@ -57,12 +61,48 @@ void SdlPlatform::ApplySize() {
 bool SdlPlatform::PumpEvents() {
     if (!pump_) return true;
     PumpResult r = pump_->Pump();
+    if (r.enteredBackground) WaitInBackground(r);
+    if (r.lowMemory) Log::Warning("The system is low on memory");
+    if (r.deviceReset && !RebuildRenderer()) r.quit = true;
     if (r.toggleFullscreen) {
         window_.ToggleFullscreen();
         r.resized = true;
     }
     if (r.resized) ApplySize();
     return r.quit;
+}
+
+void SdlPlatform::WaitInBackground(PumpResult& r) {
+    Log::Info("In the background");
+    audio_.SetSuspended(true);
+    if (onBackground_) onBackground_();
+    // No GL call may be made until the app is back on screen.
+    SDL_Event e;
+    while (!r.enteredForeground && !r.quit && SDL_WaitEvent(&e)) pump_->Handle(e, r);
+    audio_.SetSuspended(false);
+    Log::Info("Back on screen");
+}
+
+bool SdlPlatform::RebuildRenderer() {
+    Log::Warning("The GL context was lost; building the renderer again");
+    if (renderer_ && &RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
+    // The old names mean nothing in the new context; drop them before new ones are made.
+    // What the game chose of the drawing carries over.
+    const float fixedScale = renderer_ ? renderer_->resolution().fixed() : 1.0f;
+    const bool overdraw = renderer_ && renderer_->overdrawView();
+    renderer_.reset();
+    renderer_ = std::make_unique<GlRenderer>();
+    renderer_->resolution().SetFixed(fixedScale);
+    renderer_->SetOverdrawView(overdraw);
+    std::string why;
+    if (!renderer_->Init(&why)) {
+        Log::Error("The renderer could not be built again ({}); quitting", why);
+        renderer_.reset();
+        return false;
+    }
+    RenderSystem::Get().SetRenderer(renderer_.get());
+    ApplySize();
+    return true;
 }
 
 // The frame's own time is from the end of the last swap to the start of this

@@ -4,6 +4,7 @@
 // event pump feeding the input, and the sound device plugged into the audio
 // system. Closing hands the engine back its null renderer and null mixer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,13 @@ public:
     void Close();
     bool isOpen() const { return window_.isOpen(); }
 
-    // Pumps the events into the input feed, acts on F11 and resizes; true when the user asked to quit.
+    // Pumps the events into the input feed, acts on F11, resizes and a lost GL
+    // context; true when the user or the system asked to quit. When the app goes
+    // to the background it silences the sound, calls the background handler and
+    // waits there, drawing nothing, until the app is back or asked to quit.
     bool PumpEvents();
+    // What to do as the app leaves the screen (the system may end it from there): save.
+    void SetBackgroundHandler(std::function<void()> handler) { onBackground_ = std::move(handler); }
     // Shows the frame the render system drew.
     void Present();
     // Writes what was drawn last as PNG; call before Present.
@@ -45,12 +51,15 @@ public:
 
 private:
     void ApplySize();
+    void WaitInBackground(PumpResult& r);
+    bool RebuildRenderer();
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
     uint64_t lastSwapEnd_ = 0;
     std::unique_ptr<SdlEventPump> pump_;
     MixerAudioBackend audio_;
+    std::function<void()> onBackground_;
 };
 
 }  // namespace k9::platform

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/showcase.h"
 #include "engine/render/camera.h"
+#include "engine/render/stick_figure.h"
 #include "engine/ui/ui_system.h"
 #include "tests/game/missions/mission_fixture.h"
 
@@ -29,11 +30,15 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-// Opens a hidden 1280x720 window on one API, lets `draw` build and step its
+// Opens a hidden window of the given size on one API, lets `draw` build and step its
 // scene, and keeps the last frame; nullopt (with the reason) when that API
 // gives no window here.
-std::optional<Picture> DrawOn(GlApi api, const std::string& shotName, const std::function<void(SdlPlatform&)>& draw,
-                              std::string* why) {
+struct Shape {
+    int width = 1280, height = 720;
+};
+
+std::optional<Picture> DrawOn(GlApi api, Shape shape, const std::string& shotName,
+                              const std::function<void(SdlPlatform&)>& draw, std::string* why) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Screen::Reset();
     Input::Reset();
@@ -42,6 +47,8 @@ std::optional<Picture> DrawOn(GlApi api, const std::string& shotName, const std:
     config.window.hidden = true;
     config.window.vsync = false;
     config.window.api = api;
+    config.window.width = shape.width;
+    config.window.height = shape.height;
     config.audio = false;
     if (!platform.Open(config, why)) return std::nullopt;
     EXPECT_EQ(platform.window().gles(), api == GlApi::Gles);
@@ -83,35 +90,41 @@ void ExpectAlike(const Picture& core, const Picture& es) {
     EXPECT_LT(double(off) / double(pixels), 0.002) << off << " pixels differ by more than 8";
 }
 
-void ExpectSameOnBothApis(const std::string& name, const std::function<void(SdlPlatform&)>& draw) {
+void ExpectSameOnBothApis(const std::string& name, Shape shape, const std::function<void(SdlPlatform&)>& draw) {
     std::string why;
-    auto core = DrawOn(GlApi::Core, name, draw, &why);
+    auto core = DrawOn(GlApi::Core, shape, name, draw, &why);
     if (!core) GTEST_SKIP() << "no OpenGL 3.3 core window here (" << why << ")";
-    auto es = DrawOn(GlApi::Gles, name, draw, &why);
+    auto es = DrawOn(GlApi::Gles, shape, name, draw, &why);
     ASSERT_TRUE(es) << "OpenGL ES 3.0: " << why;
     ExpectAlike(*core, *es);
 }
 
+void DrawShowcase(SdlPlatform& platform) {
+    Engine engine;
+    InputSystem input;
+    UISystem ui;
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    Showcase show;
+    BuildShowcase(engine.NewEmptyScene("Showcase"), show);
+    // The walk's phase otherwise follows the object's id, which differs between the two builds.
+    show.figure->GetComponent<StickFigure>()->phase = 0;
+    for (int i = 0; i < 3; ++i) {
+        platform.PumpEvents();
+        engine.Step(1 / 60.f);
+    }
+    engine.RemoveSystem(&ui);
+    engine.RemoveSystem(&input);
+}
+
 TEST(GlesParity, ShowcaseLooksTheSameOnCoreAndEs) {
-    ExpectSameOnBothApis("showcase", [](SdlPlatform& platform) {
-        Engine engine;
-        InputSystem input;
-        UISystem ui;
-        engine.AddSystem(&input);
-        engine.AddSystem(&ui);
-        Showcase show;
-        BuildShowcase(engine.NewEmptyScene("Showcase"), show);
-        for (int i = 0; i < 3; ++i) {
-            platform.PumpEvents();
-            engine.Step(1 / 60.f);
-        }
-        engine.RemoveSystem(&ui);
-        engine.RemoveSystem(&input);
-    });
+    ExpectSameOnBothApis("showcase", {}, DrawShowcase);
+    // A 4:3 screen letterboxes the UI differently.
+    ExpectSameOnBothApis("showcase_4x3", {1024, 768}, DrawShowcase);
 }
 
 TEST(GlesParity, LevelLooksTheSameOnCoreAndEs) {
-    ExpectSameOnBothApis("level0", [](SdlPlatform& platform) {
+    ExpectSameOnBothApis("level0", {}, [](SdlPlatform& platform) {
         k9test::MissionFixture m(0);
         m.StartPlay();
         for (int i = 0; i < 30; ++i) {
