@@ -167,8 +167,6 @@ bool GlRenderer::Init(std::string* error) {
     uTex_ = worldProgram_.Uniform("uTex");
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
-    if (overdrawProgram_.Build("overdraw", kWorldVertex, kOverdrawFragment))
-        uOdViewProj_ = overdrawProgram_.Uniform("uViewProj");
 
     // OpenGL ES 3.0 has neither timer queries nor sample counts.
     queries_ = !GlIsEs();
@@ -416,6 +414,11 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
 
+    // Built when first asked for: every program built at start-up delays the first frame.
+    if (overdrawView_ && overdrawProgram_.id() == 0 && !overdrawFailed_) {
+        overdrawFailed_ = !overdrawProgram_.Build("overdraw", kWorldVertex, kOverdrawFragment);
+        if (!overdrawFailed_) uOdViewProj_ = overdrawProgram_.Uniform("uViewProj");
+    }
     const bool overdraw = overdrawView_ && overdrawProgram_.id() != 0;
     if (overdraw) {
         // Each fragment that passes adds its layer; what the depth test throws away adds nothing.

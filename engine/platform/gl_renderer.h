@@ -92,7 +92,8 @@ private:
     bool ready_ = false;
     GlProgram worldProgram_;
     GlProgram uiProgram_;
-    GlProgram overdrawProgram_;
+    GlProgram overdrawProgram_;  // built the first time the overdraw view is asked for
+    bool overdrawFailed_ = false;
     bool overdrawView_ = false;
     DynamicResolution resolution_;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
