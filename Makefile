@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 
-.PHONY: deps build play test bench tsan soak clean
+.PHONY: deps build play test bench tsan soak screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +42,13 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Every level riding and on foot, every menu screen and a contact sheet, drawn
+# offscreen into $(BUILD)/screenshots/.
+screenshots: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target k9patrol k9_tests
+	@bash scripts/screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/pose_director.h"
 #include "app/window_front_end.h"
 #include "game/ads/mediation/mediation_object.h"
 #include "game/scenes/build_list.h"
@@ -59,6 +60,11 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             bot = std::make_unique<autoplay::AutoplayDriver>(options);
             bot->Attach(engine);
         }
+        std::unique_ptr<PoseDirector> pose;
+        if (exitCode == 0 && !options.pose.empty()) {
+            pose = std::make_unique<PoseDirector>(engine, options.pose);
+            engine.AddSystem(pose.get());
+        }
         if (exitCode != 0) {
         } else if (!options.scene.empty()) {
             if (k9::SceneManager::IndexOf(options.scene) < 0) {
@@ -91,6 +97,7 @@ int RunGame(const Options& options, const std::filesystem::path& exeDir) {
             if (exitCode == 0) exitCode = bot->exitCode();
             bot->Detach(engine);
         }
+        if (pose) engine.RemoveSystem(pose.get());
         engine.RemoveSystem(&prefsSystem);
     }
     Orvex::ShutdownAds();

@@ -43,6 +43,8 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--pose", "WHAT", "with --level: skip the objective and stand for a picture: riding or foot (at the checkpoint)",
+         [](Options& o, const std::string& v) { return (v == "riding" || v == "foot") && (o.pose = v, true); }},
         {"--autoplay", "LEVELS", "the bot plays these levels from the splash on: all, 0-14, 3,5,7",
          [](Options& o, const std::string& v) {
              auto levels = ParseLevelList(v);

@@ -18,6 +18,7 @@ struct Options {
     int character = -1;
     int gun = -1;
     std::filesystem::path screenshot;
+    std::string pose;  // "", "riding" or "foot": the level set up for a picture, then quit
     bool help = false;
     // --autoplay: the levels the bot plays, in order; empty when a person plays.
     std::vector<int> autoplayLevels;

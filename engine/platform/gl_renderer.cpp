@@ -25,6 +25,11 @@ uniform mat4 uViewProj;
 uniform vec4 uTexSt;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
+out float vTint;
+float Hash(vec3 p) {
+    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m = mat3(model);
@@ -32,24 +37,74 @@ void main() {
     vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     vNormal = m * (aNormal / scale2);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
-    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Each thing a shade of its own, each corner a little apart, and a darker
+    // foot where it meets the ground, so flat colours do not read as cardboard.
+    float thing = Hash(floor(aModel3.xyz * 2.0)) - 0.5;
+    float corner = Hash(floor(world.xyz * 1.7)) - 0.5;
+    float foot = mix(0.82, 1.0, clamp(world.y * 0.6, 0.0, 1.0));
+    vTint = (1.0 + 0.10 * thing + 0.06 * corner) * foot;
+    gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kWorldFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
+in float vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, 1 / (end - start); 0 scale: no fog
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTex, vUv) * uColor;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+    // Sky light from above, less from the ground.
+    float hemi = 0.78 + 0.22 * n.y;
+    vec3 lit = albedo.rgb * vTint * (uAmbient * hemi + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), albedo.a);
+}
+)";
+
+// A triangle over the whole screen at the far plane, drawn after the opaque
+// world so only the pixels nothing covered are shaded.
+constexpr const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(up));
+    float s = max(dot(d, uSunDir), 0.0);
+    float disc = smoothstep(0.9990, 0.9996, s) * uSunDisc;
+    float glow = pow(s, 24.0) * 0.35 * uSunDisc;
+    fragColor = vec4(sky + uSunColor * (disc + glow), 1.0);
 }
 )";
 
@@ -119,6 +174,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteSamplers(1, &repeatSampler_);
     glDeleteSamplers(1, &clampSampler_);
@@ -126,7 +182,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     if (ready_) return true;
-    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment)) {
+    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment) ||
+        !skyProgram_.Build("sky", kSkyVertex, kSkyFragment)) {
         if (error) *error = "shaders failed to build (see the log)";
         return false;
     }
@@ -137,6 +194,16 @@ bool GlRenderer::Init(std::string* error) {
     uLightColor_ = worldProgram_.Uniform("uLightColor");
     uAmbient_ = worldProgram_.Uniform("uAmbient");
     uTex_ = worldProgram_.Uniform("uTex");
+    uEye_ = worldProgram_.Uniform("uEye");
+    uFogColor_ = worldProgram_.Uniform("uFogColor");
+    uFogRange_ = worldProgram_.Uniform("uFogRange");
+    uSkyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
+    uSkyTop_ = skyProgram_.Uniform("uSkyTop");
+    uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
+    uSkySunDir_ = skyProgram_.Uniform("uSunDir");
+    uSkySunColor_ = skyProgram_.Uniform("uSunColor");
+    uSkySunDisc_ = skyProgram_.Uniform("uSunDisc");
+    glGenVertexArrays(1, &skyVao_);
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
 
@@ -287,13 +354,19 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     const float li = view.lightIntensity;
     glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
     glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+    SetAtmosphereUniforms(view);
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler_);
 
-    // Opaque batches first; see-through ones after, blended, without writing depth.
+    // Opaque batches first; then the sky where nothing stands; see-through ones
+    // last, blended, without writing depth.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
+            if (view.hasAtmosphere) {
+                DrawSky(view);
+                worldProgram_.Use();
+            }
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -326,6 +399,38 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::SetAtmosphereUniforms(const RenderView& view) {
+    glUniform3f(uEye_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    const Atmosphere& a = view.atmosphere;
+    const float span = a.fogEnd - a.fogStart;
+    const bool fog = view.hasAtmosphere && span > 0.01f;
+    glUniform3f(uFogColor_, a.fogColor.r, a.fogColor.g, a.fogColor.b);
+    glUniform2f(uFogRange_, fog ? a.fogStart : 0.0f, fog ? 1.0f / span : 0.0f);
+}
+
+void GlRenderer::DrawSky(const RenderView& view) {
+    const Atmosphere& a = view.atmosphere;
+    skyProgram_.Use();
+    // Rotation only: the sky is at infinity and must not move with the eye.
+    Mat4 rotation = view.view;
+    rotation[3] = Vec4(0, 0, 0, 1);
+    Mat4 inv = glm::inverse(view.projection * rotation);
+    glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(uSkyTop_, a.skyTop.r, a.skyTop.g, a.skyTop.b);
+    glUniform3f(uSkyHorizon_, a.skyHorizon.r, a.skyHorizon.g, a.skyHorizon.b);
+    Vec3 toSun = glm::length(view.lightDirection) > 0 ? -glm::normalize(view.lightDirection) : Vec3(0, 1, 0);
+    glUniform3f(uSkySunDir_, toSun.x, toSun.y, toSun.z);
+    glUniform3f(uSkySunColor_, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+    glUniform1f(uSkySunDisc_, a.sunDisc);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.worldDrawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height) {

@@ -81,6 +81,12 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
     for (RenderBatch& b : out.batches) b.models.clear();
 
     out.ambientColor = RenderSettings::ambientLight;
+    const Environment* env = Environment::main();
+    out.hasAtmosphere = env != nullptr;
+    if (env) {
+        out.atmosphere = env->atmosphere;
+        out.ambientColor = env->atmosphere.ambient;
+    }
     if (const Light* light = Light::main()) {
         out.lightDirection = glm::normalize(light->direction());
         out.lightColor = light->color;
@@ -96,7 +102,7 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
         out.projection = camera->ProjectionMatrix();
         out.viewProjection = out.projection * out.view;
         out.cameraPosition = camera->transform().position();
-        out.clearColor = camera->backgroundColor;
+        out.clearColor = env ? env->atmosphere.skyHorizon : camera->backgroundColor;
         Frustum frustum(out.viewProjection);
         DrawCollector collector(out, &frustum);
         for (const Renderer* r : Renderer::Enabled()) r->Collect(collector);

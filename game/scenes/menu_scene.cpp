@@ -262,7 +262,9 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
         dog->tag = "Untagged";
         dog->SetParent(dogStand, false);
         dog->transform.localRotation = k9::QuatFromEuler({0, -140, 0});
-        dog->transform.localScale = {1.8f, 1.8f, 1.8f};
+        // The dog is built at its street size; the stand shows it as large as before.
+        dog->transform.localScale = {0.9f, 0.9f, 0.9f};
+        if (GameObject* marker = dog->FindChild(prefabs::kDogMarkerName)) marker->SetActive(false);
         dog->AddComponent<PreviewMotion>()->travel = {0, 0, 3.0f};
         m.dogs->charArr.emplace_back(dog);
     }

@@ -52,7 +52,15 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     figure->body = k9::StickBody::Quadruped;
     figure->bodyColor = look.coat;
     figure->headColor = look.marks;
-    figure->scale = 0.6f;
+    figure->accentColor = kDogCollar;
+    figure->scale = 1.2f;
+
+    // Seen from far behind the bike: a bright diamond over the dog while riding.
+    GameObject* marker = dog->CreateChild(kDogMarkerName);
+    marker->transform.localPosition = {0, 2.6f, 0};
+    marker->transform.localRotation = k9::QuatFromEuler({45, 0, 45});
+    marker->transform.localScale = Vec3(0.45f);
+    marker->AddComponent<MeshRenderer>(MeshKind::Box, k9::Material::Flat({1.6f, 1.3f, 0.2f, 1}));
 
     auto* bark = dog->AddComponent<k9::AudioSource>();
     bark->clip = Clip(k9::ClipKind::Bark);
@@ -75,6 +83,23 @@ Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr h
     o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
     o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
     return o;
+}
+
+GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve) {
+    GameObject* go = cameraPivot->CreateChild("Sleeves");
+    auto* r = go->AddComponent<MeshRenderer>();
+    // Sleeve and cuff reach in from the lower right; the palm lies on the grip's
+    // right, four fingers wrap its front and the thumb runs along its left.
+    r->parts = {MeshPart::At(MeshKind::Box, {0.27f, -0.33f, 0.2f}, {0.1f, 0.1f, 0.34f}, 0, {-12, 0, 0}),
+                MeshPart::At(MeshKind::Box, {0.25f, -0.285f, 0.36f}, {0.085f, 0.085f, 0.06f}, 2, {-12, 0, 0}),
+                MeshPart::At(MeshKind::Box, {0.245f, -0.25f, 0.405f}, {0.04f, 0.085f, 0.085f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.215f, 0.448f}, {0.07f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.238f, 0.446f}, {0.07f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.261f, 0.442f}, {0.068f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.222f, -0.283f, 0.436f}, {0.062f, 0.018f, 0.028f}, 1),
+                MeshPart::At(MeshKind::Box, {0.196f, -0.205f, 0.425f}, {0.022f, 0.022f, 0.075f}, 1, {0, -10, 0})};
+    r->SetMaterials({std::move(sleeve), k9::Material::Flat({0.9f, 0.74f, 0.6f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
+    return go;
 }
 
 namespace {

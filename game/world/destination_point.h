@@ -10,13 +10,15 @@ namespace game {
 class DestinationPoint : public k9::Component {
 public:
     static constexpr const char* kObjectName = "DestinationPoint";
+    // The marker over each dog while riding; arriving takes it down.
+    static constexpr const char* kDogMarkerName = "DogMarker";
 
     void OnTriggerEnter(k9::Collider* other) override;
 
     // Levels 2, 6, 10 and 14.
     static bool IsArmedEnemyLevel(int level);
 
-private:
+    // What the bike's arrival does; public so a picture can be set up at the checkpoint.
     void Arrive();
 };
 
