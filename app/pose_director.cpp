@@ -1,10 +1,41 @@
 #include "app/pose_director.h"
 
+#include "engine/platform/gl_renderer.h"
+#include "engine/render/render_system.h"
 #include "game/level/general.h"
 #include "game/level/ui_script.h"
+#include "game/scenes/places.h"
 #include "game/world/destination_point.h"
+#include "kits/fps/fps_controller.h"
+
+#include <cmath>
 
 namespace app {
+
+namespace {
+
+// Part way from down the street toward the level's place, so the picture shows both.
+void TurnTowardPlace(game::UIScript& ui) {
+    const int level = game::General::CurrentLevel;
+    k9::GameObject* root = level >= 0 && level < int(ui.levels.size()) ? ui.levels[size_t(level)].get() : nullptr;
+    k9::GameObject* officer = ui.stickman.get();
+    if (!root || !officer) return;
+    for (int i = 0; i < root->childCount(); ++i) {
+        k9::GameObject* place = root->GetChild(i);
+        k9::GameObject* centre = place->tag == game::places::kPlaceTag ? place->FindChild(game::places::kPlaceCentreName) : nullptr;
+        auto* look = officer->GetComponent<k9::kits::FpsController>();
+        if (!centre || !look) continue;
+        k9::Vec3 to = centre->transform.position() - officer->transform.position();
+        k9::Vec3 fwd = officer->transform.forward();
+        float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(fwd.x, fwd.z));
+        while (turn > 180) turn -= 360;
+        while (turn < -180) turn += 360;
+        look->Look({turn * 0.6f, 0});
+        return;
+    }
+}
+
+}  // namespace
 
 void PoseDirector::PostLateUpdate() {
     game::UIScript* ui = game::UIScript::instance.get();
@@ -20,7 +51,14 @@ void PoseDirector::PostLateUpdate() {
         k9::GameObject* cp = root ? root->FindChild(game::DestinationPoint::kObjectName) : nullptr;
         if (auto* point = cp ? cp->GetComponent<game::DestinationPoint>() : nullptr) point->Arrive();
     }
-    if (frames_ >= (foot ? kArrive + kFootShot : kRidingShot)) engine_.RequestQuit();
+    if (foot && frames_ == kArrive + 5) TurnTowardPlace(*ui);
+    if (frames_ >= (foot ? kArrive + kFootShot : kRidingShot)) {
+        if (auto* gl = dynamic_cast<k9::platform::GlRenderer*>(&k9::RenderSystem::Get().renderer())) {
+            const auto& s = gl->stats();
+            k9::Log::Info("Pose frame: {} world draw calls, {} instances, {} triangles", s.worldDrawCalls, s.instances, s.triangles);
+        }
+        engine_.RequestQuit();
+    }
 }
 
 }  // namespace app

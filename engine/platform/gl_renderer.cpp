@@ -23,12 +23,16 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform vec4 uTexSt;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vWorld;
 out float vTint;
+out float vDepth;
 float Hash(vec3 p) {
-    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    p = fract(p * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
 }
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -38,7 +42,8 @@ void main() {
     vNormal = m * (aNormal / scale2);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    // Depth along the view: linear across a triangle, so fog on a long road is right.
+    vDepth = dot(world.xyz - uEye, uEyeForward);
     // Each thing a shade of its own, each corner a little apart, and a darker
     // foot where it meets the ground, so flat colours do not read as cardboard.
     float thing = Hash(floor(aModel3.xyz * 2.0)) - 0.5;
@@ -52,14 +57,13 @@ void main() {
 constexpr const char* kWorldFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
 in float vTint;
+in float vDepth;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, 1 / (end - start); 0 scale: no fog
 layout(location = 0) out vec4 fragColor;
@@ -70,7 +74,10 @@ void main() {
     // Sky light from above, less from the ground.
     float hemi = 0.78 + 0.22 * n.y;
     vec3 lit = albedo.rgb * vTint * (uAmbient * hemi + uLightColor * diffuse);
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    // A colour brighter than white lights itself (lamps, lit windows): half of it, unshaded.
+    float glow = step(1.001, max(uColor.r, max(uColor.g, uColor.b)));
+    lit = mix(lit, albedo.rgb * 0.5, glow);
+    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), albedo.a);
 }
 )";
@@ -103,7 +110,8 @@ void main() {
     vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(up));
     float s = max(dot(d, uSunDir), 0.0);
     float disc = smoothstep(0.9990, 0.9996, s) * uSunDisc;
-    float glow = pow(s, 24.0) * 0.35 * uSunDisc;
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2;
+    float glow = s8 * s8 * s8 * 0.35 * uSunDisc;
     fragColor = vec4(sky + uSunColor * (disc + glow), 1.0);
 }
 )";
@@ -195,6 +203,7 @@ bool GlRenderer::Init(std::string* error) {
     uAmbient_ = worldProgram_.Uniform("uAmbient");
     uTex_ = worldProgram_.Uniform("uTex");
     uEye_ = worldProgram_.Uniform("uEye");
+    uEyeForward_ = worldProgram_.Uniform("uEyeForward");
     uFogColor_ = worldProgram_.Uniform("uFogColor");
     uFogRange_ = worldProgram_.Uniform("uFogRange");
     uSkyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
@@ -403,6 +412,9 @@ void GlRenderer::DrawWorld(const RenderView& view) {
 
 void GlRenderer::SetAtmosphereUniforms(const RenderView& view) {
     glUniform3f(uEye_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    // The view looks down its -z: the third row of the view matrix, negated.
+    const Vec3 forward = -glm::normalize(Vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    glUniform3f(uEyeForward_, forward.x, forward.y, forward.z);
     const Atmosphere& a = view.atmosphere;
     const float span = a.fogEnd - a.fogStart;
     const bool fog = view.hasAtmosphere && span > 0.01f;

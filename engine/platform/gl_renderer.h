@@ -96,7 +96,7 @@ private:
 
     // World uniforms.
     int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
-    int uEye_ = -1, uFogColor_ = -1, uFogRange_ = -1;
+    int uEye_ = -1, uEyeForward_ = -1, uFogColor_ = -1, uFogRange_ = -1;
     // Sky uniforms.
     int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1, uSkySunDisc_ = -1;
     // UI uniforms.

@@ -51,7 +51,10 @@ bool Frustum::SphereVisible(const Vec3& c, float radius) const {
 }
 
 bool DrawCollector::SphereVisible(const Vec3& centre, float radius) const {
-    if (frustum_ && !frustum_->SphereVisible(centre, radius)) {
+    // Past the end of the fog nothing shows: no need to draw it.
+    const bool fogged = view_.hasAtmosphere && view_.atmosphere.fogEnd > 0 &&
+                        glm::length(centre - view_.cameraPosition) - radius > view_.atmosphere.fogEnd;
+    if (fogged || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
         ++view_.culledCount;
         return false;
     }

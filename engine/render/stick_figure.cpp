@@ -107,15 +107,15 @@ void StickFigure::Collect(DrawCollector& out) const {
         if (len < 1e-5f) return;
         Mat4 m = glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::mat4_cast(FromUp(d / len)) *
                  glm::scale(Mat4(1.0f), Vec3(2 * radius * s, len, 2 * radius * s));
-        out.AddUnculled(mat, MeshKind::Cylinder, m);
-        out.AddUnculled(mat, MeshKind::Sphere, Ball(b, 2 * radius * s));
+        out.AddUnculled(mat, MeshKind::LowCylinder, m);
+        out.AddUnculled(mat, MeshKind::LowSphere, Ball(b, 2 * radius * s));
     };
 
     if (blobShadow) {
         // Just above a pavement's top, so it shows on kerbs and roads alike.
         Vec3 foot = Vec3(object[3]) + Vec3(0, 0.18f, 0);
         const float w = (biped ? 0.9f : 1.1f) * s, l = (biped ? 0.9f : 1.5f) * s;
-        out.AddUnculled(ShadowMaterial(), MeshKind::Sphere, Frame(foot, Vec3(0, 1, 0), right, {w, 0.02f, l}));
+        out.AddUnculled(ShadowMaterial(), MeshKind::LowSphere, Frame(foot, Vec3(0, 1, 0), right, {w, 0.02f, l}));
     }
 
     const Vec3 neck = at(StickJoint::Neck), pelvis = at(StickJoint::Pelvis), head = at(StickJoint::Head);
@@ -124,7 +124,7 @@ void StickFigure::Collect(DrawCollector& out) const {
         const Vec3 spine = neck - pelvis;
         const float spineLen = glm::length(spine);
         // Torso: a rounded box wider at the shoulders than deep; hips in the trousers' colour.
-        out.AddUnculled(bodyMat, MeshKind::Capsule,
+        out.AddUnculled(bodyMat, MeshKind::LowCapsule,
                         Frame(pelvis + spine * 0.52f, spine, shoulders, {0.4f * s, spineLen * 0.42f, 0.24f * s}));
         out.AddUnculled(legsMat, MeshKind::Box, Frame(pelvis, spine, shoulders, {0.34f * s, 0.18f * s, 0.22f * s}));
         limb(StickJoint::LeftHip, StickJoint::LeftKnee, 0.075f, legsMat);
@@ -140,8 +140,8 @@ void StickFigure::Collect(DrawCollector& out) const {
         limb(StickJoint::Neck, StickJoint::RightShoulder, 0.06f, bodyMat);
         limb(StickJoint::RightShoulder, StickJoint::RightElbow, 0.055f, bodyMat);
         limb(StickJoint::RightElbow, StickJoint::RightHand, 0.045f, bodyMat);
-        out.AddUnculled(headMat, MeshKind::Sphere, Ball(at(StickJoint::LeftHand), 0.1f * s));
-        out.AddUnculled(headMat, MeshKind::Sphere, Ball(at(StickJoint::RightHand), 0.1f * s));
+        out.AddUnculled(headMat, MeshKind::LowSphere, Ball(at(StickJoint::LeftHand), 0.1f * s));
+        out.AddUnculled(headMat, MeshKind::LowSphere, Ball(at(StickJoint::RightHand), 0.1f * s));
         if (holdsGun) {
             const Vec3 hand = at(StickJoint::RightHand), arm = hand - at(StickJoint::RightElbow);
             const Vec3 dir = glm::length(arm) > 1e-5f ? glm::normalize(arm) : forward;
@@ -154,36 +154,36 @@ void StickFigure::Collect(DrawCollector& out) const {
         out.AddUnculled(headMat, MeshKind::Sphere, Ball(head, hd));
         const Vec3 up = glm::normalize(head - neck);
         if (hairMat)
-            out.AddUnculled(hairMat, MeshKind::Sphere,
+            out.AddUnculled(hairMat, MeshKind::LowSphere,
                             Frame(head + up * hd * 0.2f - forward * hd * 0.06f, up, right, Vec3(hd * 1.06f, hd * 0.72f, hd * 1.08f)));
         if (accentMat)
-            out.AddUnculled(accentMat, MeshKind::Cylinder, Frame(neck - up * 0.02f * s, up, right, {0.24f * s, 0.08f * s, 0.2f * s}));
+            out.AddUnculled(accentMat, MeshKind::LowCylinder, Frame(neck - up * 0.02f * s, up, right, {0.24f * s, 0.08f * s, 0.2f * s}));
         return;
     }
 
     // A four-legged animal: body along the spine, legs, neck and head.
     const Vec3 spine = neck - pelvis;
     const float spineLen = glm::length(spine);
-    out.AddUnculled(bodyMat, MeshKind::Capsule, Frame((neck + pelvis) * 0.5f, spine, right, {0.27f * s, spineLen * 0.62f, 0.3f * s}));
+    out.AddUnculled(bodyMat, MeshKind::LowCapsule, Frame((neck + pelvis) * 0.5f, spine, right, {0.27f * s, spineLen * 0.62f, 0.3f * s}));
     for (StickJoint hip : {StickJoint::LeftShoulder, StickJoint::RightShoulder, StickJoint::LeftHip, StickJoint::RightHip}) {
         const auto knee = StickJoint(int(hip) + 1), foot = StickJoint(int(hip) + 2);
         limb(hip, knee, 0.05f, bodyMat);
         limb(knee, foot, 0.04f, bodyMat);
-        out.AddUnculled(headMat, MeshKind::Sphere, Ball(at(foot), 0.1f * s));
+        out.AddUnculled(headMat, MeshKind::LowSphere, Ball(at(foot), 0.1f * s));
     }
     limb(StickJoint::Pelvis, StickJoint::TailTip, 0.03f, bodyMat);
     limb(StickJoint::Neck, StickJoint::Head, 0.075f, bodyMat);
     const float hd = 2 * pose.headRadius * s * 1.1f;
     const Vec3 up = Vec3(world[1]) / s;
-    out.AddUnculled(bodyMat, MeshKind::Sphere, Ball(head, hd));
+    out.AddUnculled(bodyMat, MeshKind::LowSphere, Ball(head, hd));
     out.AddUnculled(headMat, MeshKind::Box, Frame(head + forward * hd * 0.55f - up * hd * 0.15f, up, right, {hd * 0.5f, hd * 0.42f, hd * 0.7f}));
-    out.AddUnculled(Material::Flat({0.05f, 0.05f, 0.05f, 1}), MeshKind::Sphere, Ball(head + forward * hd * 0.92f - up * hd * 0.05f, hd * 0.2f));
+    out.AddUnculled(Material::Flat({0.05f, 0.05f, 0.05f, 1}), MeshKind::LowSphere, Ball(head + forward * hd * 0.92f - up * hd * 0.05f, hd * 0.2f));
     for (float side : {-1.0f, 1.0f})
         out.AddUnculled(headMat, MeshKind::Box,
                         Frame(head + up * hd * 0.5f + right * side * hd * 0.28f - forward * hd * 0.1f, up, right, {hd * 0.18f, hd * 0.42f, hd * 0.12f}));
     if (accentMat) {
         const Vec3 n = head - neck;
-        out.AddUnculled(accentMat, MeshKind::Cylinder, Frame(neck + n * 0.35f, n, right, {0.2f * s, 0.06f * s, 0.2f * s}));
+        out.AddUnculled(accentMat, MeshKind::LowCylinder, Frame(neck + n * 0.35f, n, right, {0.2f * s, 0.06f * s, 0.2f * s}));
     }
 }
 

@@ -268,11 +268,11 @@ void BuildFurniture(GameObject* root, const Palette& pal) {
                     const uint32_t h = Hash(uint32_t(n * 4 + side), uint32_t(k + 2));
                     if (k % 2 == 0) {  // a tree
                         const float tall = 3.5f + float(h % 3) * 0.6f;
-                        r->parts.push_back(MeshPart::At(MeshKind::Cylinder, at + Vec3(0, 0.16f + tall * 0.5f, 0), {0.28f, tall, 0.28f}, 0));
-                        r->parts.push_back(MeshPart::At(MeshKind::Sphere, at + Vec3(0, tall + 0.9f, 0), {2.8f, 2.4f, 2.8f}, h % 2 ? 1 : 6));
-                        r->parts.push_back(MeshPart::At(MeshKind::Sphere, at + Vec3(0.4f, tall + 1.9f, -0.2f), {1.8f, 1.6f, 1.8f}, h % 2 ? 6 : 1));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 0.16f + tall * 0.5f, 0), {0.28f, tall, 0.28f}, 0));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0, tall + 0.9f, 0), {2.8f, 2.4f, 2.8f}, h % 2 ? 1 : 6));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0.4f, tall + 1.9f, -0.2f), {1.8f, 1.6f, 1.8f}, h % 2 ? 6 : 1));
                     } else {  // a lamp post leaning over the road, with a bench or a bin beside it
-                        r->parts.push_back(MeshPart::At(MeshKind::Cylinder, at + Vec3(0, 3.2f, 0), {0.16f, 6.1f, 0.16f}, 2));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 3.2f, 0), {0.16f, 6.1f, 0.16f}, 2));
                         r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 0.7f + Vec3(0, 6.2f, 0), Vec3(0.12f) + glm::abs(out) * 1.3f, 2));
                         r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 1.3f + Vec3(0, 6.05f, 0), {0.5f, 0.18f, 0.5f}, 3));
                         const Vec3 beside = at + along * 2.2f - out * 0.3f;
@@ -281,7 +281,7 @@ void BuildFurniture(GameObject* root, const Palette& pal) {
                             r->parts.push_back(MeshPart::At(MeshKind::Box, beside - out * 0.25f + Vec3(0, 0.95f, 0), {1.8f, 0.5f, 0.08f}, 4, {0, yaw + 90, 0}));
                             r->parts.push_back(MeshPart::At(MeshKind::Box, beside + Vec3(0, 0.38f, 0), {1.6f, 0.44f, 0.4f}, 2, {0, yaw + 90, 0}));
                         } else {
-                            r->parts.push_back(MeshPart::At(MeshKind::Cylinder, beside + Vec3(0, 0.6f, 0), {0.55f, 0.9f, 0.55f}, 5));
+                            r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, beside + Vec3(0, 0.6f, 0), {0.55f, 0.9f, 0.55f}, 5));
                         }
                     }
                 }
@@ -298,9 +298,9 @@ void BusStop(GameObject* parent, const std::string& name, const Vec3& at, float 
     r->parts = {MeshPart::At(MeshKind::Box, {0, 2.5f, 0}, {3.6f, 0.12f, 1.6f}, 0),
                 MeshPart::At(MeshKind::Box, {0, 1.35f, -0.75f}, {3.5f, 2.2f, 0.05f}, 1),
                 MeshPart::At(MeshKind::Box, {-1.75f, 1.35f, 0}, {0.08f, 2.3f, 1.5f}, 1),
-                MeshPart::At(MeshKind::Cylinder, {1.75f, 1.35f, 0.7f}, {0.1f, 2.3f, 0.1f}, 0),
+                MeshPart::At(MeshKind::LowCylinder, {1.75f, 1.35f, 0.7f}, {0.1f, 2.3f, 0.1f}, 0),
                 MeshPart::At(MeshKind::Box, {0, 0.6f, -0.45f}, {2.6f, 0.08f, 0.45f}, 2),
-                MeshPart::At(MeshKind::Cylinder, {2.4f, 1.4f, 0.5f}, {0.08f, 2.8f, 0.08f}, 0),
+                MeshPart::At(MeshKind::LowCylinder, {2.4f, 1.4f, 0.5f}, {0.08f, 2.8f, 0.08f}, 0),
                 MeshPart::At(MeshKind::Box, {2.4f, 2.9f, 0.5f}, {0.7f, 0.7f, 0.06f}, 3)};
     r->SetMaterials({pal.metal, pal.glass, pal.wood, pal.signs[3]});
 }

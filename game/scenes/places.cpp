@@ -84,9 +84,9 @@ constexpr Color kStone{0.74f, 0.7f, 0.62f, 1}, kGrass{0.32f, 0.56f, 0.26f, 1}, k
     kWater{0.16f, 0.38f, 0.62f, 1}, kConcrete{0.58f, 0.58f, 0.56f, 1}, kWhite{0.92f, 0.92f, 0.9f, 1};
 
 void Tree(Kit& k, const Vec3& at, float tall) {
-    k.Add(MeshKind::Cylinder, at + Vec3(0, tall * 0.5f, 0), {0.3f, tall, 0.3f}, kTrunk);
-    k.Add(MeshKind::Sphere, at + Vec3(0, tall + 1, 0), {3.2f, 2.8f, 3.2f}, kLeaf);
-    k.Add(MeshKind::Sphere, at + Vec3(0.5f, tall + 2, 0.2f), {2, 1.8f, 2}, kLeaf2);
+    k.Add(MeshKind::LowCylinder, at + Vec3(0, tall * 0.5f, 0), {0.3f, tall, 0.3f}, kTrunk);
+    k.Add(MeshKind::LowSphere, at + Vec3(0, tall + 1, 0), {3.2f, 2.8f, 3.2f}, kLeaf);
+    k.Add(MeshKind::LowSphere, at + Vec3(0.5f, tall + 2, 0.2f), {2, 1.8f, 2}, kLeaf2);
 }
 
 void Bench(Kit& k, const Vec3& at, float yaw) {
@@ -120,13 +120,13 @@ void Plaza(Kit& k) {
     // A statue on a plinth in the middle, flower beds and benches around it.
     k.Add(MeshKind::Box, {15, 1, 0}, {2.6f, 2, 2.6f}, kStone);
     k.Add(MeshKind::Capsule, {15, 3.4f, 0}, {0.8f, 1.4f, 0.8f}, {0.45f, 0.55f, 0.45f, 1});
-    k.Add(MeshKind::Sphere, {15, 5.1f, 0}, {0.7f, 0.7f, 0.7f}, {0.45f, 0.55f, 0.45f, 1});
+    k.Add(MeshKind::LowSphere, {15, 5.1f, 0}, {0.7f, 0.7f, 0.7f}, {0.45f, 0.55f, 0.45f, 1});
     k.Solid({15, 0, 0}, {2.6f, 5, 2.6f});
     for (int i = 0; i < 4; ++i) {
         float a = float(i) * 1.5708f + 0.785f;
         Vec3 c{15 + std::cos(a) * 8, 0, std::sin(a) * 8};
         k.Add(MeshKind::Cylinder, c + Vec3(0, 0.3f, 0), {3, 0.6f, 3}, kStone);
-        k.Add(MeshKind::Sphere, c + Vec3(0, 0.7f, 0), {2.6f, 0.8f, 2.6f}, i % 2 ? Color{0.9f, 0.35f, 0.5f, 1} : Color{0.95f, 0.8f, 0.2f, 1});
+        k.Add(MeshKind::LowSphere, c + Vec3(0, 0.7f, 0), {2.6f, 0.8f, 2.6f}, i % 2 ? Color{0.9f, 0.35f, 0.5f, 1} : Color{0.95f, 0.8f, 0.2f, 1});
         Bench(k, {15 + std::cos(a) * 4.5f, 0.17f, std::sin(a) * 4.5f}, glm::degrees(-a) + 90);
     }
     for (float z : {-12.0f, 12.0f}) Tree(k, {26, 0.17f, z}, 3.5f);
@@ -166,7 +166,7 @@ void Park(Kit& k) {
     k.Add(MeshKind::Cylinder, {15, 0.72f, 0}, {6.2f, 0.04f, 6.2f}, kWater);
     k.Add(MeshKind::Cylinder, {15, 1.5f, 0}, {0.6f, 2.2f, 0.6f}, kStone);
     k.Add(MeshKind::Cylinder, {15, 2.6f, 0}, {2, 0.2f, 2}, kStone);
-    k.Add(MeshKind::Sphere, {15, 3.2f, 0}, {0.9f, 1.3f, 0.9f}, {0.7f, 0.85f, 1.0f, 1});
+    k.Add(MeshKind::LowSphere, {15, 3.2f, 0}, {0.9f, 1.3f, 0.9f}, {0.7f, 0.85f, 1.0f, 1});
     k.Solid({15, 0, 0}, {6.4f, 1, 6.4f});
     const Vec3 trees[] = {{5, 0, -10}, {9, 0, -6}, {6, 0, 8}, {10, 0, 11}, {22, 0, -10}, {25, 0, -5}, {21, 0, 7}, {26, 0, 10}, {4, 0, 2}};
     for (size_t i = 0; i < std::size(trees); ++i) Tree(k, trees[i] + Vec3(0, 0.2f, 0), 3 + float(i % 3) * 0.7f);
@@ -376,6 +376,9 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
         origin = w.cp + w.along * 15.0f + side * (nearEdge + 0.75f);
     }
     GameObject* root = Frame(levelRoot, name, origin, side);
+    root->tag = kPlaceTag;
+    // Where the eye goes to see it: the middle of a square, the front of a shop.
+    root->CreateChild(kPlaceCentreName)->transform.localPosition = block ? Vec3(15, 2, 0) : edge ? Vec3(12, 2, 0) : Vec3(0, 2, 0);
     Kit kit(root, "Model");
     build(kit);
     kit.Finish();

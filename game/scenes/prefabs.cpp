@@ -60,7 +60,7 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     marker->transform.localPosition = {0, 2.6f, 0};
     marker->transform.localRotation = k9::QuatFromEuler({45, 0, 45});
     marker->transform.localScale = Vec3(0.45f);
-    marker->AddComponent<MeshRenderer>(MeshKind::Box, k9::Material::Flat({1.6f, 1.3f, 0.2f, 1}));
+    marker->AddComponent<MeshRenderer>(MeshKind::Box, k9::Material::Flat({2.0f, 1.7f, 0.3f, 1}));
 
     auto* bark = dog->AddComponent<k9::AudioSource>();
     bark->clip = Clip(k9::ClipKind::Bark);

@@ -300,7 +300,8 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     Frame();
     const GlFrameStats& stats = platform.renderer().stats();
     EXPECT_GE(stats.instances, 1000) << "the boxes stand in view";
-    EXPECT_LE(stats.worldDrawCalls, 12);
+    // The boxes' four materials, the grid, the crate and the figure's few parts kinds.
+    EXPECT_LE(stats.worldDrawCalls, 16);
     EXPECT_LE(stats.uiDrawCalls, 8);
 }
 
