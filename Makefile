@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak screenshots clean
+.PHONY: deps build play test bench tsan soak screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -49,6 +50,15 @@ screenshots: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target k9patrol k9_tests
 	@bash scripts/screenshots $(BUILD)
+
+# Installs the Release build under PREFIX (DESTDIR is honoured for staging).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the Release build, written into $(BUILD)/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan

@@ -1,9 +1,11 @@
 #pragma once
 // What the bot means to do in each level: whom it shoots, whom it spares, and
-// whether it plays to win or to lose. Kept free of scene objects so the rules
-// of the bot read as a table.
+// whether it plays to win or to lose. Each mission says how it is won and lost;
+// this turns that into the bot's intent for one run.
 #include <string>
 #include <vector>
+
+#include "game/missions/mission.h"
 
 namespace app::autoplay {
 
@@ -16,13 +18,13 @@ inline LoseKind LoseKindFromName(const std::string& name) {
     return LoseKind::None;
 }
 
-// Whether a lose kind can cost this level, as the missions are written.
+// Whether a lose kind can cost this level, as its mission is written.
 inline bool LoseApplies(LoseKind kind, int level) {
+    const game::missions::BotPlan plan = game::missions::ForLevel(level).Bot();
     switch (kind) {
-        case LoseKind::Innocent:  // hostage/police, civilians near armed men, bystanders, park walkers
-            return level == 1 || level == 9 || level == 2 || level == 10 || level == 5 || level == 13 || level == 7;
-        case LoseKind::Late: return level == 4 || level == 12 || level == 5 || level == 13;
-        case LoseKind::Death: return level == 2 || level == 6 || level == 10 || level == 14;
+        case LoseKind::Innocent: return !plan.carelessTargets.empty();
+        case LoseKind::Late: return plan.lostByWaiting;
+        case LoseKind::Death: return plan.armedMenShoot;
         case LoseKind::None: return false;
     }
     return false;
@@ -38,32 +40,17 @@ struct LevelIntent {
     bool expectSuccess = true;
 };
 
-inline std::vector<std::string> WinTargets(int level) {
-    switch (level % 8) {
-        case 2:
-        case 6: return {"Flesh"};
-        case 4: return {"suicidebomber"};
-        case 7: return {"wolves"};
-        default: return {"kidnapper"};
-    }
-}
-
 inline LevelIntent IntentFor(int level, LoseKind lose) {
     LevelIntent in;
-    const std::vector<std::string> bystanders = {"innocent", "police", "wrongGuy"};
+    const game::missions::BotPlan plan = game::missions::ForLevel(level).Bot();
     if (!LoseApplies(lose, level)) {
-        in.targets = WinTargets(level);
-        in.spared = bystanders;
+        in.targets = plan.winTargets;
+        in.spared = {"innocent", "police", "wrongGuy"};
         return in;
     }
     in.expectSuccess = false;
     switch (lose) {
-        case LoseKind::Innocent:
-            // A fellow officer fails the hostage levels at once; elsewhere a civilian or bystander.
-            if (level == 1 || level == 9) in.targets = {"police"};
-            else if (level == 5 || level == 13) in.targets = {"wrongGuy", "innocent"};
-            else in.targets = {"innocent"};
-            break;
+        case LoseKind::Innocent: in.targets = plan.carelessTargets; break;
         case LoseKind::Late:
         case LoseKind::Death: in.foot = FootPlan::Idle; break;
         case LoseKind::None: break;

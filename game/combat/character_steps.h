@@ -18,7 +18,17 @@ k9::kits::SplineFollower* FollowerOf(k9::GameObject* go);
 void ActivateChild(k9::GameObject* go, int index);
 // Pauses the object's path follower with no resume delay.
 void PausePath(k9::GameObject* go);
+// Pauses it with no resume delay and switches it off: the fleeing criminal stays where he fell.
+void HaltPath(k9::GameObject* go);
+// Stops it for good.
+void StopPath(k9::GameObject* go);
 bool IsDead(const k9::GameObject* go);
+
+// A mission character shot dead: the pose falls, the body (a box for wolves)
+// stops taking hits, the state says so.
+void Kill(k9::GameObject* go, bool boxBody = false);
+// Then the death effect (its first child) and the death sound.
+void Finish(k9::GameObject* go);
 
 void RequestSuccess();
 void RequestFailure();

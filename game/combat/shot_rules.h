@@ -1,16 +1,17 @@
 #pragma once
-// What a bullet that strikes a character means for the mission. The player's
+// Where a bullet that strikes a character reaches the mission. The player's
 // weapons hand every first cast to HitObject through the kit's hit hook; it
-// kills tagged characters in one shot, counts the kills that win a level and
-// asks the level controller for success or failure. This component installs
-// the hook when it wakes, and makes the end of the death fade fail the level.
+// records the armed men's deaths and hands every hit on a mission character
+// to the current mission, whose rules kill, count and end the level. This
+// component installs the hook when it wakes, and makes the end of the death
+// fade fail the level.
 #include "engine/core/core.h"
 #include "kits/fps/weapon.h"
 
 namespace k9::kits {
 class ScreenFade;
 class WeaponManager;
-}
+}  // namespace k9::kits
 
 namespace game {
 
@@ -20,13 +21,12 @@ public:
     k9::Ref<k9::kits::WeaponManager> weapons;
     k9::Ref<k9::kits::ScreenFade> fade;
 
-    static constexpr float kPoliceReactionDelay = 1.25f;
-
     void Awake() override;
 
     // The game's part of the weapon's hit routine; Handled keeps the kit from
     // drawing impacts on the mission characters.
-    static k9::kits::HitResult HitObject(k9::kits::Weapon& weapon, const k9::RaycastHit& hit, const k9::Vec3& direction);
+    static k9::kits::HitResult HitObject(k9::kits::Weapon& weapon, const k9::RaycastHit& hit,
+                                         const k9::Vec3& direction);
     // The officers on the scene shoot the kidnapper after the hostage fell.
     static void WorkingOfPolice();
     // The last step of the player's death fade.

@@ -14,6 +14,7 @@
 #include "game/level/general.h"
 #include "game/level/menu_panel.h"
 #include "game/level/saved_keys.h"
+#include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
 
@@ -190,12 +191,7 @@ void UIScript::BtnOk() {
         levelText->SetActive(true);
     }
     Invoke(&UIScript::disableLevelNum, kLevelBannerTime);
-    if (level == 5 || level == 13) {
-        // The mass-shooting scripts on the trigger are held off until the player is ready.
-        if (GameObject* trigger = FindNamed(kShootingTriggerName))
-            for (auto& comp : trigger->components())
-                if (!dynamic_cast<k9::AudioSource*>(comp.get())) comp->SetEnabled(true);
-    }
+    missions::Current().OnObjectiveConfirmed();
 }
 
 void UIScript::EnableDogAI() {

@@ -1,8 +1,7 @@
 #pragma once
-// The content of the 15 missions: who stands where around each level's
-// checkpoint, who walks which path, the triggers and the scripts, and which
-// path events call them. Each mission plays out along the street its
-// checkpoint stands on, in the part of the city the level data put it.
+// The content of the 15 missions: each level root is filled by its mission
+// (game/missions/), along the street its checkpoint stands on, in the part of
+// the city the level data put it.
 #include "engine/core/core.h"
 
 namespace game {
@@ -10,13 +9,6 @@ class UIScript;
 }
 
 namespace game::levels {
-
-enum class MissionKind { FleeingKidnapper, Hostage, ArmedPair, Gunman, Bomber, DrugDealers, Gang, Wolves };
-
-// Levels 0..6 come back eight levels later; 7 is the wolves.
-MissionKind KindOf(int level);
-// Levels 8 and up: farther, faster, more people in the way.
-inline bool SecondRound(int level) { return level >= 8; }
 
 // Fills every level root under the controller's LevelsParent with its
 // mission, and adds the scene-wide pieces: the shot rules wired to the on-foot

@@ -3,22 +3,14 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/nav/nav_agent.h"
-#include "game/level/general.h"
 #include "game/level/ui_script.h"
+#include "game/missions/mission.h"
 
 namespace game::world {
 
 namespace {
 constexpr float kGoalReplanDistance = 0.5f;
 }  // namespace
-
-const char* HuntedTag(int level) {
-    switch (level) {
-        case 0: case 1: case 3: case 5: case 8: case 9: case 11: case 13: return "kidnapper";
-        case 4: case 12: return "suicidebomber";
-        default: return nullptr;
-    }
-}
 
 void AnimalAI::OnEnable() {
     destinationPoint = k9::GameObject::Find(kDestinationPointName);
@@ -82,7 +74,7 @@ void AnimalAI::Update() {
 
 void AnimalAI::ChaseAgain() {
     // Looked up afresh each time: the dog follows the criminal as he moves, and his body after he is shot.
-    if (const char* tag = HuntedTag(General::CurrentLevel))
+    if (const char* tag = missions::Current().HuntedTag())
         if (k9::GameObject* criminal = k9::GameObject::FindWithTag(tag)) destinationPoint = criminal;
     Bark(false);
     reachedFlag = false;

@@ -47,7 +47,4 @@ private:
     void Bark(bool on);
 };
 
-// The criminal's tag the dog hunts in a level, or null where it keeps barking at the checkpoint.
-const char* HuntedTag(int level);
-
 }  // namespace game::world

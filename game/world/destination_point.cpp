@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
-#include "game/combat/level3.h"
 #include "game/combat/mission_names.h"
-#include "game/level/general.h"
 #include "game/level/ui_script.h"
+#include "game/missions/armed_enemies.h"
+#include "game/missions/mission.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/enemy_ai.h"
 #include "kits/fps/enemy_attack.h"
@@ -34,11 +34,6 @@ void Wake(GameObject* enemy) {
 }
 
 }  // namespace
-
-bool DestinationPoint::IsArmedEnemyLevel(int level) {
-    const int k = level - 2;
-    return k >= 0 && k <= 12 && k % 4 == 0;
-}
 
 void DestinationPoint::OnTriggerEnter(k9::Collider* other) {
     if (IsBikeCollider(other)) Arrive();
@@ -70,7 +65,7 @@ void DestinationPoint::Arrive() {
     SetShown(ui->controls_shooter, true);
     SetShown(ui->stickman, true);
 
-    if (IsArmedEnemyLevel(General::CurrentLevel))
+    if (missions::Current().WakesArmedEnemies())
         if (Level3* l3 = Level3::instance.get())
             for (auto& ref : l3->enemies)
                 if (GameObject* enemy = ref.get()) {

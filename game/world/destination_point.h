@@ -15,9 +15,6 @@ public:
 
     void OnTriggerEnter(k9::Collider* other) override;
 
-    // Levels 2, 6, 10 and 14.
-    static bool IsArmedEnemyLevel(int level);
-
     // What the bike's arrival does; public so a picture can be set up at the checkpoint.
     void Arrive();
 };

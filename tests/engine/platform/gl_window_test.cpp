@@ -51,6 +51,7 @@ struct GlWindowFixture : ::testing::Test {
     int width = 0, height = 0;
 
     void SetUp() override {
+        Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");  // the shipped fonts
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Screen::Reset();
         Input::Reset();

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "game/combat/level3.h"
+#include "game/missions/armed_enemies.h"
 #include "game/combat/mission_names.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/player_health.h"

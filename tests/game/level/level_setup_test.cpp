@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/combat/mass_shooting.h"
+#include "game/missions/drug_dealers.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"

@@ -3,11 +3,13 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
-#include "game/combat/drug_dealers.h"
-#include "game/combat/mass_shooting.h"
 #include "game/combat/mission_names.h"
+#include "game/missions/armed_enemies.h"
+#include "game/missions/drug_dealers.h"
+#include "game/missions/mission.h"
 #include "game/scenes/city.h"
 #include "game/scenes/levels.h"
+#include "kits/fps/enemy_ai.h"
 #include "kits/spline/spline_follower.h"
 #include "tests/game/missions/mission_fixture.h"
 
@@ -62,13 +64,12 @@ TEST(LevelContent, EveryLevelCarriesItsCastAsTheRulesAndTheDogExpect) {
         }
 
         // What the dog hunts after the checkpoint.
-        switch (game::levels::KindOf(level)) {
-            case game::levels::MissionKind::Bomber: EXPECT_TRUE(GameObject::FindWithTag(game::kTagBomber)); break;
-            case game::levels::MissionKind::FleeingKidnapper:
-            case game::levels::MissionKind::Hostage:
-            case game::levels::MissionKind::Gunman:
-            case game::levels::MissionKind::DrugDealers: EXPECT_TRUE(GameObject::FindWithTag(game::kTagKidnapper)); break;
-            default: break;
+        const char* hunted = game::missions::ForLevel(level).HuntedTag();
+        const bool huntsKidnapper = level % 8 == 0 || level % 8 == 1 || level % 8 == 3 || level % 8 == 5;
+        const bool huntsBomber = level % 8 == 4;
+        EXPECT_STREQ(hunted, huntsKidnapper ? game::kTagKidnapper : huntsBomber ? game::kTagBomber : nullptr);
+        if (hunted) {
+            EXPECT_TRUE(GameObject::FindWithTag(hunted));
         }
         // The hostage levels hold one hostage and one kidnapper, whom the rules find by tag.
         if (level == 1 || level == 9) {
@@ -93,6 +94,15 @@ TEST(LevelContent, EveryLevelCarriesItsCastAsTheRulesAndTheDogExpect) {
         }
         if (level == 7) {
             EXPECT_GE(GameObject::FindGameObjectsWithTag(game::kTagWolves).size(), 3u);
+        }
+        // As many armed men as the win counts: two robbers, three gangsters, both rounds.
+        int armed = 0;
+        for (int i = 0; i < root->childCount(); ++i) armed += root->GetChild(i)->GetComponent<kits::EnemyAI>() != nullptr;
+        const int counted = level % 8 == 2 ? 2 : level % 8 == 6 ? 3 : 0;
+        EXPECT_EQ(armed, counted);
+        if (counted) {
+            ASSERT_TRUE(root->GetComponentInChildren<game::Level3>(true));
+            EXPECT_EQ(int(root->GetComponentInChildren<game::Level3>(true)->enemies.size()), counted);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/image.h"
-#include "game/combat/level3.h"
+#include "game/missions/armed_enemies.h"
 #include "game/world/destination_point.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/enemy_ai.h"
@@ -47,7 +47,7 @@ TEST(DestinationPoint, WakesTheArmedEnemiesOnlyInTheirLevels) {
     for (int level = 0; level < 15; ++level) {
         SCOPED_TRACE(level);
         const bool armed = level == 2 || level == 6 || level == 10 || level == 14;
-        EXPECT_EQ(game::DestinationPoint::IsArmedEnemyLevel(level), armed);
+        EXPECT_EQ(game::missions::ForLevel(level).WakesArmedEnemies(), armed);
         MissionFixture m(level);
         m.StartPlay();
         m.RideToCheckpoint();

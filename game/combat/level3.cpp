@@ -1,7 +1,0 @@
-#include "game/combat/level3.h"
-
-namespace game {
-
-void Level3::Start() { instance = this; }
-
-}  // namespace game
