@@ -43,6 +43,12 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--size", "WxH", "the window's size in pixels, e.g. 1024x768",
+         [](Options& o, const std::string& v) {
+             const auto x = v.find('x');
+             return x != std::string::npos && ParseInt(v.substr(0, x), 320, 8192, o.windowWidth) &&
+                    ParseInt(v.substr(x + 1), 240, 8192, o.windowHeight);
+         }},
         {"--pose", "WHAT", "with --level: skip the objective and stand for a picture: riding or foot (at the checkpoint)",
          [](Options& o, const std::string& v) { return (v == "riding" || v == "foot") && (o.pose = v, true); }},
         {"--autoplay", "LEVELS", "the bot plays these levels from the splash on: all, 0-14, 3,5,7",

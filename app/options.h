@@ -18,6 +18,7 @@ struct Options {
     int character = -1;
     int gun = -1;
     std::filesystem::path screenshot;
+    int windowWidth = 0, windowHeight = 0;  // --size; 0: the default window
     std::string pose;  // "", "riding" or "foot": the level set up for a picture, then quit
     bool help = false;
     bool version = false;

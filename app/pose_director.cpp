@@ -40,19 +40,33 @@ void TurnTowardPlace(game::UIScript& ui) {
 void PoseDirector::PostLateUpdate() {
     game::UIScript* ui = game::UIScript::instance.get();
     if (!ui) return;
-    ++frames_;
-    // A few frames for the scene to settle, then OK; the dog wakes 1.5 s later.
-    constexpr int kOk = 10, kArrive = 20, kRidingShot = 80, kFootShot = 90;
-    if (frames_ == kOk) ui->BtnOk();
+    // Game time from the first frame the level's controller is seen; a slow
+    // machine then takes the same picture as a fast one.
+    const double now = k9::Time::time;
+    if (start_ < 0) start_ = now;
+    const double t = now - start_;
+    // OK a moment after the scene settles; the dog wakes 1.5 s later and the
+    // level's banner goes 2.5 s after OK.
+    constexpr double kOk = 0.2, kArrive = 0.4, kRidingShot = 1.2, kFootShot = 3.2;
     const bool foot = pose_ == "foot";
-    if (foot && frames_ == kArrive) {
+    if (step_ == 0 && t >= kOk) {
+        ui->BtnOk();
+        step_ = 1;
+    }
+    if (foot && step_ == 1 && t >= kArrive) {
         const int level = game::General::CurrentLevel;
         k9::GameObject* root = level >= 0 && level < int(ui->levels.size()) ? ui->levels[size_t(level)].get() : nullptr;
         k9::GameObject* cp = root ? root->FindChild(game::DestinationPoint::kObjectName) : nullptr;
         if (auto* point = cp ? cp->GetComponent<game::DestinationPoint>() : nullptr) point->Arrive();
+        step_ = 2;
     }
-    if (foot && frames_ == kArrive + 5) TurnTowardPlace(*ui);
-    if (frames_ >= (foot ? kArrive + kFootShot : kRidingShot)) {
+    if (foot && step_ == 2 && t >= kArrive + 0.1) {
+        TurnTowardPlace(*ui);
+        step_ = 3;
+    }
+    // The banner would be gone a second later; the picture shows the street behind it.
+    if (!foot && step_ >= 1 && t >= kRidingShot - 0.1 && ui->levelText) ui->levelText->SetActive(false);
+    if (step_ >= 1 && t >= (foot ? kArrive + kFootShot : kRidingShot)) {
         if (auto* gl = dynamic_cast<k9::platform::GlRenderer*>(&k9::RenderSystem::Get().renderer())) {
             const auto& s = gl->stats();
             k9::Log::Info("Pose frame: {} world draw calls, {} instances, {} triangles", s.worldDrawCalls, s.instances, s.triangles);

@@ -16,7 +16,8 @@ public:
 private:
     k9::Engine& engine_;
     std::string pose_;
-    int frames_ = -1;  // since the level's controller was first seen
+    double start_ = -1;  // game time the level's controller was first seen
+    int step_ = 0;
 };
 
 }  // namespace app

@@ -30,6 +30,10 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
+    if (options.windowWidth > 0) {
+        config.window.width = options.windowWidth;
+        config.window.height = options.windowHeight;
+    }
     std::string error;
     if (!platform.Open(config, &error)) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());

@@ -143,7 +143,7 @@ MeshData GenerateMesh(MeshKind kind, int detail) {
             break;
         }
         case MeshKind::LowCylinder: Cylinder(b, std::min(detail, 8)); break;
-        case MeshKind::LowCapsule: Round(b, std::min(detail, 10), 6, 0.5f); break;
+        case MeshKind::LowCapsule: Round(b, std::min(detail, 8), 6, 0.5f); break;
         case MeshKind::LowSphere: Round(b, std::min(detail, 8), 6, 0.0f); break;
     }
     // Flat faces sit half a unit out along their normal; the plane and grid belong on y = 0.

@@ -124,7 +124,7 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     ui.bmxBodyMat = looks.frameAccent;
     ui.bmxWheelMat = looks.wheelRim;
     bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({looks.bodyMat});
-    prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark);
+    prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark, true);
 
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});

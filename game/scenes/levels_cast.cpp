@@ -29,7 +29,7 @@ k9::FigureClothes ClothesFor(Look look, int variant) {
                                    {0.98f, 0.85f, 0.72f, 1}};
     // Civilian colours keep clear of red and near-black, which only criminals wear.
     static const Color tops[6] = {{0.3f, 0.62f, 0.38f, 1}, {0.95f, 0.78f, 0.3f, 1}, {0.42f, 0.52f, 0.85f, 1},
-                                  {0.82f, 0.55f, 0.78f, 1}, {0.25f, 0.7f, 0.75f, 1}, {0.95f, 0.95f, 0.92f, 1}};
+                                  {0.82f, 0.55f, 0.78f, 1}, {0.25f, 0.7f, 0.75f, 1}, {0.72f, 0.56f, 0.36f, 1}};
     static const Color bottoms[4] = {{0.22f, 0.3f, 0.5f, 1}, {0.55f, 0.5f, 0.42f, 1}, {0.35f, 0.38f, 0.42f, 1},
                                      {0.7f, 0.66f, 0.58f, 1}};
     static const Color hairs[4] = {{0.2f, 0.13f, 0.08f, 1}, {0.75f, 0.6f, 0.3f, 1}, {0.08f, 0.07f, 0.06f, 1},
@@ -63,6 +63,13 @@ k9::FigureClothes ClothesFor(Look look, int variant) {
             // Bright and small: yellow, cyan or lime.
             c.shirt = v % 3 == 0 ? Color{1.0f, 0.9f, 0.2f, 1} : v % 3 == 1 ? Color{0.3f, 0.85f, 0.95f, 1} : Color{0.6f, 0.9f, 0.3f, 1};
             c.legs = {0.3f, 0.4f, 0.7f, 1};
+            break;
+        case Look::Hostage:
+            // White blouse, pale blue skirt, fair hair and a pink scarf: the one to save.
+            c.shirt = {0.98f, 0.98f, 0.96f, 1};
+            c.legs = {0.55f, 0.75f, 0.95f, 1};
+            c.hair = {0.92f, 0.8f, 0.45f, 1};
+            c.accent = {1.0f, 0.55f, 0.75f, 1};
             break;
         case Look::Civilian: break;
     }
@@ -126,12 +133,12 @@ GameObject* Wolf(GameObject* parent, const std::string& name, const Vec3& positi
     figure->bodyColor = kWolfCoat;
     figure->headColor = {0.68f, 0.68f, 0.7f, 1};
     // Longer than the police dog and lower at the back.
-    figure->scale = 1.45f;
-    g->transform.localScale = {1, 0.72f, 1};
+    figure->scale = 1.7f;
+    g->transform.localScale = {1, 0.7f, 1};
 
     auto* body = g->AddComponent<k9::BoxCollider>();
-    body->center = {0, 0.6f, 0};
-    body->size = {0.6f, 1.2f, 1.9f};
+    body->center = {0, 0.7f, 0};
+    body->size = {0.7f, 1.4f, 2.2f};
     g->AddComponent<PersonState>();
     DeathSound(g);
     DeathMark(g, 0.8f);

@@ -12,7 +12,7 @@
 
 namespace game::levels {
 
-enum class Look { Civilian, Child, Police, Criminal, Bomber, Bystander };
+enum class Look { Civilian, Child, Police, Criminal, Bomber, Bystander, Hostage };
 
 struct TargetOptions {
     std::string name;

@@ -53,7 +53,7 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     figure->bodyColor = look.coat;
     figure->headColor = look.marks;
     figure->accentColor = kDogCollar;
-    figure->scale = 1.2f;
+    figure->scale = 1.4f;
 
     // Seen from far behind the bike: a bright diamond over the dog while riding.
     GameObject* marker = dog->CreateChild(kDogMarkerName);
@@ -76,12 +76,25 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     return dog;
 }
 
-Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark) {
+Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark, bool seated) {
     Outfit o;
-    o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
-    o.tie = Box(person, "tie" + suffix, {0, 1.3f, 0.11f}, {0.06f, 0.3f, 0.02f}, dark);
-    o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
-    o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
+    if (!seated) {
+        o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
+        o.tie = Box(person, "tie" + suffix, {0, 1.3f, 0.11f}, {0.06f, 0.3f, 0.02f}, dark);
+        o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
+        o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
+        return o;
+    }
+    // On the saddle the body leans forward over the bars (see the riding pose).
+    auto lean = [&](const char* name, Vec3 at, Vec3 size, MaterialPtr m) {
+        GameObject* g = Box(person, name + suffix, at, size, std::move(m));
+        g->transform.localRotation = k9::QuatFromEuler({24, 0, 0});
+        return g;
+    };
+    o.helmet = lean("helmet", {0, 1.19f, 0.22f}, {0.3f, 0.16f, 0.34f}, helmet);
+    o.tie = lean("tie", {0, 0.78f, 0.2f}, {0.06f, 0.3f, 0.02f}, dark);
+    o.belt = lean("belt", {0, 0.5f, -0.05f}, {0.34f, 0.06f, 0.22f}, dark);
+    o.hat = lean("hat", {0, 1.21f, 0.24f}, {0.32f, 0.1f, 0.36f}, dark);
     return o;
 }
 

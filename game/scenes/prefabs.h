@@ -55,7 +55,9 @@ struct Outfit {
     k9::GameObject* belt = nullptr;
     k9::GameObject* hat = nullptr;
 };
-Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::MaterialPtr helmet, k9::MaterialPtr dark);
+// `seated`: for the rider on the bike, leaning over the bars.
+Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::MaterialPtr helmet, k9::MaterialPtr dark,
+                    bool seated = false);
 
 // What the officer on foot sees of himself: a sleeve and a hand closed round
 // the grip of the gun held at the camera's lower right.

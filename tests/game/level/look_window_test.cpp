@@ -110,12 +110,16 @@ TEST(LookWindow, TheDogStandsAtLeastFortyPixelsTallAheadOfTheRider) {
     f.Step(1);
     w.Grab();
     std::vector<uint8_t> with = w.pixels;
+    // Only near the dog's place on screen: the traffic moves between the two frames too.
+    const Vec3 seen = k9::Camera::main()->WorldToScreenPoint(dog->transform.position());
+    ASSERT_GT(seen.z, 0) << "the dog is behind the camera";
+    const int x0 = std::max(0, int(seen.x) - 90), x1 = std::min(w.width, int(seen.x) + 90);
     dog->SetActive(false);
     f.Step(1);
     w.Grab();
     int top = w.height, bottom = -1;
     for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; ++x) {
+        for (int x = x0; x < x1; ++x) {
             size_t i = (size_t(y) * size_t(w.width) + size_t(x)) * 4;
             if (std::abs(int(with[i]) - int(w.pixels[i])) + std::abs(int(with[i + 1]) - int(w.pixels[i + 1])) > 24) {
                 top = std::min(top, y);
@@ -159,7 +163,7 @@ TEST(LookWindow, TheArmedCriminalWearsColoursNoInnocentWears) {
     };
     const Rgb criminal = meanOf(k9::kits::kArmedCriminalClothes);
     using game::levels::Look;
-    for (Look look : {Look::Civilian, Look::Child, Look::Police, Look::Bystander})
+    for (Look look : {Look::Civilian, Look::Child, Look::Police, Look::Bystander, Look::Hostage})
         for (int variant = 0; variant < 6; ++variant) {
             Rgb other = meanOf(game::levels::ClothesFor(look, variant));
             EXPECT_GT(criminal.Distance(other), 60) << "look " << int(look) << " variant " << variant;
