@@ -44,12 +44,11 @@ soak: deps
 	  rm -rf $$dir; \
 	done
 
-# Every level riding and on foot, every menu screen and a contact sheet, drawn
-# offscreen into $(BUILD)/screenshots/.
-screenshots: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=ON >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target k9patrol k9_tests
-	@bash scripts/screenshots $(BUILD)
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280, every
+# level riding and on foot, and a contact sheet into build/screenshots/;
+# `scripts/screenshots -h` tells how to pick screens and sizes.
+screenshots: build
+	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
 # Installs the Release build under PREFIX (DESTDIR is honoured for staging).
 install: build

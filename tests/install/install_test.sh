@@ -35,6 +35,9 @@ grep -q "Assets from $prefix/share/k9patrol$" "$work/data/k9patrol.log" || fail 
 SDL_VIDEODRIVER=offscreen k9patrol --frames 30 --data-dir "$work/data2" --screenshot "$work/shot.png" 2>"$work/stderr2" \
   || { tail -20 "$work/stderr2"; fail "offscreen run"; }
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "no PNG screenshot"
+grep -q 'Window .*Core Profile' "$work/stderr2" || fail "the default context is not 3.3 core"
+SDL_VIDEODRIVER=offscreen k9patrol --gles --frames 3 --data-dir "$work/data2" 2>"$work/stderr4" || fail "--gles run"
+grep -q 'Window .*OpenGL ES' "$work/stderr4" || { tail -20 "$work/stderr4"; fail "--gles did not give OpenGL ES"; }
 
 # A driver that offers no 3.3 core context: the game takes OpenGL ES 3.0 by itself.
 # GL's dispatch library keeps a block from the refused context for good, and may

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -243,16 +245,17 @@ TEST_F(GlWindowFixture, ButtonShowsHoverAndPressAndClicksOnRelease) {
     EXPECT_EQ(show.clicks, 2);
 }
 
-TEST_F(GlWindowFixture, WiderWindowLetterboxesTheUiAndKeepsTheWorldFull) {
+TEST_F(GlWindowFixture, WiderWindowWidensTheCanvasAndKeepsTheWorldFull) {
     SDL_SetWindowSize(platform.window().handle(), 1600, 720);
     Frame();  // the resize event arrives with this frame's pump
     Frame();
     ASSERT_EQ(width, 1600);
     EXPECT_EQ(Screen::width(), 1600);
     EXPECT_EQ(Camera::viewportWidth(), 1600);
-    // Reference 1280x720 on 1600x720: scale 1, 160 px of letterbox each side.
+    // Reference 1280x720 on 1600x720: scale 1, the canvas 320 units wider; the button is
+    // placed from the bottom-left corner, so it stays where it was.
     const Rect face = show.buttonFace->GetScreenRect();
-    EXPECT_FLOAT_EQ(face.x, 540 + 160);
+    EXPECT_FLOAT_EQ(face.x, 540);
     EXPECT_TRUE(Near(At(int(face.x) + 8, int(face.y) + 8), ToRgb(Showcase::kButtonColor), 2));
     EXPECT_TRUE(Near(At(int(face.x) - 170, int(face.y) + 8), At(int(face.x) - 170, int(face.y) + 9), 30))
         << "the world still fills the side strips";
@@ -304,6 +307,71 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     // The boxes' four materials, the grid, the crate and the figure's few parts kinds.
     EXPECT_LE(stats.worldDrawCalls, 16);
     EXPECT_LE(stats.uiDrawCalls, 8);
+}
+
+// The app leaving and coming back, as SDL reports it on a phone: saved and
+// silent while away, nothing drawn until back, and the system's end is a quit.
+TEST_F(GlWindowFixture, BackgroundSavesSilencesAndWaitsUntilTheAppIsBack) {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    int saves = 0;
+    bool silentWhileSaving = false;
+    platform.SetBackgroundHandler([&] {
+        ++saves;
+        silentWhileSaving = platform.audio().suspended();
+    });
+    Frame();
+
+    // Back at once (both in one pump): saved, not held.
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    Frame();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(silentWhileSaving);
+    EXPECT_FALSE(platform.audio().suspended());
+
+    // Away for a while: the pump holds the frame loop until the app is back.
+    push(SDL_APP_WILLENTERBACKGROUND);
+    std::thread back([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        push(SDL_APP_DIDENTERFOREGROUND);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    const auto held = std::chrono::steady_clock::now() - start;
+    back.join();
+    EXPECT_EQ(saves, 2);
+    EXPECT_GE(held, std::chrono::milliseconds(100));
+    EXPECT_FALSE(platform.audio().suspended());
+
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_TERMINATING);
+    // SDL may leave its poll mark from the wait in the queue; the events come with the next pump.
+    bool quit = false;
+    for (int i = 0; i < 3 && !quit; ++i) quit = platform.PumpEvents();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(saves, 3);
+}
+
+TEST_F(GlWindowFixture, LostContextIsRebuiltAndTheFrameLooksAsBefore) {
+    show.figure->GetComponent<StickFigure>()->phase = 0;
+    show.figure->GetComponent<Animator>()->SetBool("walk", false);
+    Frame();
+    Frame();
+    const std::vector<uint8_t> before = pixels;
+    const GlRenderer* old = &platform.renderer();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Frame();
+    EXPECT_NE(&platform.renderer(), old);
+    ASSERT_EQ(pixels.size(), before.size());
+    size_t off = 0;
+    for (size_t i = 0; i < before.size(); ++i) off += std::abs(int(before[i]) - int(pixels[i])) > 8;
+    EXPECT_LT(double(off) / double(before.size()), 0.001);
 }
 
 }  // namespace
