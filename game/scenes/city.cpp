@@ -266,11 +266,11 @@ void BuildFurniture(GameObject* root, const Palette& pal) {
                 for (int k = -2; k <= 2; ++k) {
                     const Vec3 at = out * edge + along * (float(k) * 7.0f);
                     const uint32_t h = Hash(uint32_t(n * 4 + side), uint32_t(k + 2));
-                    if (k % 2 == 0) {  // a tree
+                    if (k == 0) continue;  // the middle of the side stays open
+                    if (k % 2 == 0) {  // a tree: trunk and one crown
                         const float tall = 3.5f + float(h % 3) * 0.6f;
                         r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 0.16f + tall * 0.5f, 0), {0.28f, tall, 0.28f}, 0));
-                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0, tall + 0.9f, 0), {2.8f, 2.4f, 2.8f}, h % 2 ? 1 : 6));
-                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0.4f, tall + 1.9f, -0.2f), {1.8f, 1.6f, 1.8f}, h % 2 ? 6 : 1));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0, tall + 1.2f, 0), {3.0f, 3.0f, 3.0f}, h % 2 ? 1 : 6));
                     } else {  // a lamp post leaning over the road, with a bench or a bin beside it
                         r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 3.2f, 0), {0.16f, 6.1f, 0.16f}, 2));
                         r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 0.7f + Vec3(0, 6.2f, 0), Vec3(0.12f) + glm::abs(out) * 1.3f, 2));
