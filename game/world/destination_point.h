@@ -12,6 +12,8 @@ public:
     static constexpr const char* kObjectName = "DestinationPoint";
     // The marker over each dog while riding; arriving takes it down.
     static constexpr const char* kDogMarkerName = "DogMarker";
+    // Seconds the riding music takes to give way to the fighting music.
+    static constexpr float kMusicCrossFade = 2.5f;
 
     void OnTriggerEnter(k9::Collider* other) override;
 
