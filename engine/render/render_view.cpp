@@ -51,10 +51,13 @@ bool Frustum::SphereVisible(const Vec3& c, float radius) const {
 }
 
 bool DrawCollector::SphereVisible(const Vec3& centre, float radius) const {
+    const float reach = RenderSettings::drawDistance + radius;
+    const Vec3 d = centre - view_.cameraPosition;
+    const bool tooFar = RenderSettings::drawDistance > 0 && glm::dot(d, d) > reach * reach;
     // Past the end of the fog nothing shows: no need to draw it.
-    const bool fogged = view_.hasAtmosphere && view_.atmosphere.fogEnd > 0 &&
-                        glm::length(centre - view_.cameraPosition) - radius > view_.atmosphere.fogEnd;
-    if (fogged || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
+    const float fogReach = view_.atmosphere.fogEnd + radius;
+    const bool fogged = view_.hasAtmosphere && view_.atmosphere.fogEnd > 0 && glm::dot(d, d) > fogReach * fogReach;
+    if (tooFar || fogged || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
         ++view_.culledCount;
         return false;
     }
