@@ -57,8 +57,6 @@ struct Store {
     double sinceFlush = 0.0;
     bool flushFailing = false;
     bool warnedNaN = false;
-    int flushCount = 0;
-    int lastFlushRows = 0;
 };
 
 Store& State() {
@@ -443,8 +441,6 @@ void Prefs::Flush() {
     }
     if (s.flushFailing) Log::Info("Prefs: saving to {} works again", s.path.string());
     s.flushFailing = false;
-    s.lastFlushRows = static_cast<int>(s.dirty.size());
-    ++s.flushCount;
     for (auto* item : s.dirty) item->second.dirty = false;
     s.dirty.clear();
 }
@@ -463,8 +459,6 @@ bool Prefs::InMemory() { return State().db == nullptr; }
 
 fs::path Prefs::Path() { return State().path; }
 
-int Prefs::FlushCountForTests() { return State().flushCount; }
-
-int Prefs::LastFlushRowsForTests() { return State().lastFlushRows; }
+int Prefs::PendingWrites() { return static_cast<int>(State().dirty.size()); }
 
 }  // namespace k9
