@@ -137,8 +137,7 @@ TEST(PlayerDeath, FailsWhenTheFadeEndsAndHidesTheOverlayASecondLater) {
         EXPECT_FALSE(m.Decided());
         m.Step();
     }
-    EXPECT_GE(Time::time - fadeStart + 1e-4, 1.2);
-    EXPECT_LT(Time::time - fadeStart, 1.2 + 2.0 / 60.0) << "at the first frame the fade has run 1.2 s";
+    EXPECT_NEAR(Time::time - fadeStart, 1.2, 1e-4) << "at the first frame the fade has run 1.2 s";
     EXPECT_TRUE(log.Contains("Player died here..."));
     EXPECT_TRUE(m.Lost());
     EXPECT_TRUE(fade->overlay->activeSelf());
