@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 
-.PHONY: deps build play test bench tsan soak clean
+.PHONY: deps build play test clang layers ci bench tsan soak clean
 
 deps:
 	@bash scripts/install-deps
@@ -19,6 +19,20 @@ test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_SANITIZE=ON -DK9_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# The same code and tests under clang with the same warnings as errors, plain
+# (no sanitizers, no optimisation) so it stays cheap beside the GCC build.
+clang: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-clang -DK9_BENCH=OFF >/dev/null
+	@cmake --build build-clang -j$(JOBS)
+	@cd build-clang && ctest --output-on-failure -j$(JOBS)
+
+# Dependencies between the layers point down only.
+layers:
+	@bash scripts/check-layers
+
+# What CI runs: the layer check first (seconds), then both compilers.
+ci: layers test clang
 
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF -DK9_BENCH=ON >/dev/null
@@ -44,4 +58,4 @@ soak: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-tsan
+	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-clang

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/input/screen.h"
 #include "engine/platform/sdl_platform.h"
@@ -12,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/frontend/splash.h"
 #include "game/level/saved_keys.h"
 #include "game/scenes/splash_scene.h"
 #include "tests/game/frontend/menu_fixture.h"
@@ -69,15 +71,32 @@ struct MenuWindowTest : ::testing::Test {
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     static int Luma(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
+    static int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    // A point inside a panel, off the text at its middle.
+    static k9::Vec2 InsidePanel(k9::GameObject* panel) {
+        const k9::Rect r = panel->GetComponent<k9::RectTransform>()->GetScreenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.9f};
+    }
+    // What a panel covers when it opens: the same screen point before and after.
+    Rgb Drawn(k9::GameObject* panel, const std::function<void()>& open) {
+        Frames();
+        const k9::Vec2 p = InsidePanel(panel);
+        const Rgb before = At(p);
+        open();
+        Frames();
+        const Rgb after = At(p);
+        EXPECT_GT(Distance(before, after), 30) << panel->name << " did not change what is drawn under it";
+        return after;
+    }
 };
 
 TEST_F(MenuWindowTest, MainMenuAndItsDialogs) {
     Open(0);
     Shot("main_menu");
-    w->menu().Settings();
+    Drawn(w->menu().settingsPanel.get(), [&] { w->menu().Settings(); });
     Shot("settings");
     w->menu().BackFromSettings();
-    w->menu().Exit();
+    Drawn(w->menu().quitPanel.get(), [&] { w->menu().Exit(); });
     Shot("quit");
     w->menu().Quit_No();
     w->Find("Btn_Share")->GetComponent<k9::Button>()->Click();
@@ -142,7 +161,11 @@ TEST_F(MenuWindowTest, SplashWithThePrivacyNotice) {
     Open(0);
     k9::Prefs::SetInt("PrivacyPolicy", 0);
     w->engine.StartScene(game::kSplashSceneName);
-    w->Advance(0.6f);
+    k9::GameObject* splash = w->engine.activeScene()->FindAny("Splash");
+    ASSERT_TRUE(splash);
+    auto* notice = splash->GetComponent<game::frontend::Splash>()->privacyPanel.get();
+    ASSERT_TRUE(notice);
+    Drawn(notice, [&] { w->Advance(0.6f); });
     Shot("splash_privacy");
 }
 
