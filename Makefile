@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test clang layers ci bench tsan soak clean
+.PHONY: deps build play test clang layers ci bench tsan soak install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -56,6 +57,15 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Installs the Release build under PREFIX (DESTDIR is honoured for staging).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the Release build, written into $(BUILD)/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-clang

@@ -11,7 +11,9 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/version.h"
 #include "app/window_front_end.h"
+#include "engine/platform/sdl_files.h"
 #include "game/ads/mediation/mediation_object.h"
 #include "game/scenes/build_list.h"
 
@@ -28,13 +30,30 @@ public:
 
 }  // namespace
 
-int RunGame(const Options& options, const std::filesystem::path& exeDir) {
+std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesystem::path& exeDir) {
+    // An explicit folder wins over the ones found beside the program.
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    // No program folder: the assets lie at the root of the application package.
+    if (exeDir.empty()) return {};
+    if (auto found = k9::Assets::FindDefaultRoot(exeDir)) return *found;
+    const auto candidates = k9::Assets::DefaultRootCandidates(exeDir);
+    std::string tried;
+    for (const auto& c : candidates) tried += (tried.empty() ? "" : ", ") + c.string();
+    k9::Log::Error("No assets found (looked in {}); pass the folder with --assets DIR", tried);
+    return candidates.front();
+}
+
+int RunGame(const Options& given, const std::filesystem::path& exeDir) {
+    Options options = given;
+    if (options.dataDir.empty()) options.dataDir = k9::platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
-    k9::Log::Info("K9 Patrol starting; data in {}", options.dataDir.string());
+    k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
 
-    k9::Assets::SetRoot(options.assetsDir.empty() ? k9::Assets::FindDefaultRoot(exeDir) : options.assetsDir);
+    k9::platform::UseSdlFileReads();
+    k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
+    k9::Log::Info("Assets from {}", k9::Assets::Root().string());
     k9::Prefs::Open(options.dataDir);
     k9::Analytics::Open(options.dataDir);
 
@@ -112,8 +131,12 @@ int Main(int argc, char** argv) {
         std::printf("%s", Usage().c_str());
         return 0;
     }
-    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::path(argv[0]));
-    return RunGame(r.options, exe.parent_path());
+    if (r.options.version) {
+        std::printf("%s\n", VersionLine().c_str());
+        return 0;
+    }
+    // Asked of the system, not argv[0], so a game started from PATH finds its own folder.
+    return RunGame(r.options, k9::platform::ExecutableDir());
 }
 
 }  // namespace app

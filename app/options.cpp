@@ -60,6 +60,10 @@ const std::vector<Flag>& Flags() {
          }},
         {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
          [](Options& o, const std::string&) { return o.chaos = true; }},
+        {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
+         [](Options& o, const std::string&) { return o.gles = true; }},
+        {"--version", nullptr, "print the version and the commit it was built from",
+         [](Options& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
     };
     return flags;
@@ -105,7 +109,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-lose, --json and --chaos need --autoplay";
         return r;
     }
-    if (r.options.dataDir.empty()) r.options.dataDir = DefaultDataDir();
     return r;
 }
 
@@ -134,14 +137,6 @@ std::optional<std::vector<int>> ParseLevelList(const std::string& text) {
     }
     if (levels.empty()) return std::nullopt;
     return std::vector<int>(levels.begin(), levels.end());
-}
-
-std::filesystem::path DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::filesystem::path(xdg) / "k9patrol";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "k9patrol";
-    return std::filesystem::path(".k9patrol");
 }
 
 }  // namespace app

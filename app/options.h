@@ -11,7 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     int frames = -1;  // -1: run until quit
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;  // empty: the platform's default data folder
     std::string scene;
     std::filesystem::path assetsDir;
     int level = -1;
@@ -19,6 +19,8 @@ struct Options {
     int gun = -1;
     std::filesystem::path screenshot;
     bool help = false;
+    bool version = false;
+    bool gles = false;  // ask for an OpenGL ES 3.0 context instead of 3.3 core
     // --autoplay: the levels the bot plays, in order; empty when a person plays.
     std::vector<int> autoplayLevels;
     std::string autoplayLose;  // "", "innocent", "late" or "death"
@@ -36,7 +38,5 @@ ParseResult ParseOptions(const std::vector<std::string>& args);
 // "all", "0-14", "3,5,7" or a mix ("0-2,9"): ascending, no repeats; nullopt when malformed.
 std::optional<std::vector<int>> ParseLevelList(const std::string& text);
 std::string Usage();
-// $XDG_DATA_HOME/k9patrol, else ~/.local/share/k9patrol.
-std::filesystem::path DefaultDataDir();
 
 }  // namespace app

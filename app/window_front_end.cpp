@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/system_services.h"
@@ -28,11 +29,15 @@ bool DisplayAvailable(std::string* why) {
 int RunWindowed(k9::Engine& engine, const Options& options) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
+    if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+
+    // A phone may end a game in the background without another word: save on the way out.
+    platform.SetBackgroundHandler([] { k9::Prefs::Flush(); });
 
     // Input is latched by any input system; pointers must be routed by exactly one UI system.
     k9::InputSystem input;

@@ -20,7 +20,7 @@ struct Quiet {
     Quiet() {
         k9::Log::SetStderr(false);
         k9::Prefs::OpenInMemory();
-        k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+        k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
         // As in the headless game: the rendered frame has a benchmark of its own.
         k9::RenderSystem::Get().nullRenderer().collect = false;
     }
@@ -61,7 +61,7 @@ BENCHMARK(BM_LoadGameplayRestart)->Unit(benchmark::kMillisecond);
 // From nothing to the first main-menu frame: engine, build list, store, menu scene.
 void BM_StartupToMainMenu(benchmark::State& state) {
     k9::Log::SetStderr(false);
-    k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     auto dir = std::filesystem::temp_directory_path() / "k9bench-startup";
     for (auto _ : state) {
         state.PauseTiming();

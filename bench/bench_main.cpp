@@ -32,6 +32,8 @@ const Goal kGoals[] = {
     {"BM_TriggersFrame/10000", "< 2 ms a frame", 2, "ms"},
     {"BM_Raycast1000City2000", "1,000 casts < 5 ms (5 us each)", 5, "ms"},
     {"BM_SphereCast1000City2000", "-", 0, ""},
+    {"BM_TypeObjectiveLetterAtlas", "<= 0.2 ms a letter, no upload", 200, "us"},
+    {"BM_TypeObjectiveLetterWholeString", "- (the path the atlas replaced)", 0, "us"},
 };
 
 double ToUnit(double ns, const char* unit) {

@@ -71,7 +71,7 @@ BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_RenderGameplayFrame(benchmark::State& state) {
     UseOffscreenWithoutDisplay();
     k9::Prefs::OpenInMemory();
-    k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     bench::BenchEngine b;
     k9::platform::SdlPlatform platform;
     if (!OpenBenchWindow(platform, state)) return;

@@ -10,9 +10,20 @@
 namespace k9 {
 
 namespace {
+
+std::optional<std::string> ReadPlainFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
 struct AssetState {
     std::mutex mutex;
     std::filesystem::path root = "assets";
+    Assets::FileReader reader = ReadPlainFile;
     std::map<std::string, std::string> paths;
     std::map<std::string, std::string> overrides;
 };
@@ -21,13 +32,26 @@ AssetState& S() {
     return s;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The path under the root and the reader to use, taken together under the lock.
+std::optional<std::string> ReadUnderRoot(const std::string& relativePath, std::string* fullPath) {
+    Assets::FileReader reader;
+    {
+        std::lock_guard lock(S().mutex);
+        *fullPath = (S().root / relativePath).generic_string();
+        reader = S().reader;
+    }
+    return reader(*fullPath);
 }
+
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& what) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("{} is not valid JSON", what);
+        return std::nullopt;
+    }
+    return j;
+}
+
 }  // namespace
 
 void Assets::SetRoot(const std::filesystem::path& root) {
@@ -35,17 +59,25 @@ void Assets::SetRoot(const std::filesystem::path& root) {
     S().root = root;
 }
 
-const std::filesystem::path& Assets::Root() { return S().root; }
+std::filesystem::path Assets::Root() {
+    std::lock_guard lock(S().mutex);
+    return S().root;
+}
 
-std::filesystem::path Assets::FindDefaultRoot(const std::filesystem::path& exeDir) {
+std::vector<std::filesystem::path> Assets::DefaultRootCandidates(const std::filesystem::path& exeDir) {
+    return {exeDir / "assets", exeDir.parent_path() / "share" / "k9patrol"};
+}
+
+std::optional<std::filesystem::path> Assets::FindDefaultRoot(const std::filesystem::path& exeDir) {
     std::error_code ec;
-    for (auto candidate : {exeDir / "assets", exeDir.parent_path() / "assets"})
+    for (const auto& candidate : DefaultRootCandidates(exeDir))
         if (std::filesystem::is_directory(candidate, ec)) return candidate;
-#ifdef K9_SOURCE_DIR
-    return std::filesystem::path(K9_SOURCE_DIR) / "assets";
-#else
-    return "assets";
-#endif
+    return std::nullopt;
+}
+
+void Assets::SetFileReader(FileReader reader) {
+    std::lock_guard lock(S().mutex);
+    S().reader = reader ? std::move(reader) : FileReader(ReadPlainFile);
 }
 
 void Assets::Register(const std::string& name, const std::string& relativePath) {
@@ -64,7 +96,7 @@ void Assets::ClearOverrides() {
 }
 
 std::optional<std::string> Assets::LoadText(const std::string& name) {
-    std::filesystem::path path;
+    std::string relative;
     {
         std::lock_guard lock(S().mutex);
         if (auto it = S().overrides.find(name); it != S().overrides.end()) return it->second;
@@ -73,49 +105,38 @@ std::optional<std::string> Assets::LoadText(const std::string& name) {
             Log::Error("Asset '{}' is not known", name);
             return std::nullopt;
         }
-        path = S().root / it->second;
+        relative = it->second;
     }
-    auto text = ReadFile(path);
-    if (!text) Log::Error("Asset '{}' could not be read from {}", name, path.string());
+    std::string path;
+    auto text = ReadUnderRoot(relative, &path);
+    if (!text) Log::Error("Asset '{}' could not be read from {}", name, path);
     return text;
 }
 
 std::optional<nlohmann::json> Assets::LoadJson(const std::string& name) {
     auto text = LoadText(name);
     if (!text) return std::nullopt;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Asset '{}' is not valid JSON", name);
-        return std::nullopt;
-    }
-    return j;
+    return ParseJson(*text, fmt::format("Asset '{}'", name));
 }
 
 std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePath) {
-    std::filesystem::path path;
     {
         std::lock_guard lock(S().mutex);
-        if (auto it = S().overrides.find(relativePath); it != S().overrides.end()) {
-            auto j = nlohmann::json::parse(it->second, nullptr, false);
-            if (j.is_discarded()) {
-                Log::Error("Data file '{}' is not valid JSON", relativePath);
-                return std::nullopt;
-            }
-            return j;
-        }
-        path = S().root / relativePath;
+        if (auto it = S().overrides.find(relativePath); it != S().overrides.end())
+            return ParseJson(it->second, fmt::format("Data file '{}'", relativePath));
     }
-    auto text = ReadFile(path);
+    std::string path;
+    auto text = ReadUnderRoot(relativePath, &path);
     if (!text) {
-        Log::Error("Data file {} could not be read", path.string());
+        Log::Error("Data file {} could not be read", path);
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Data file {} is not valid JSON", path.string());
-        return std::nullopt;
-    }
-    return j;
+    return ParseJson(*text, fmt::format("Data file {}", path));
+}
+
+std::optional<std::string> Assets::LoadBytes(const std::string& relativePath) {
+    std::string path;
+    return ReadUnderRoot(relativePath, &path);
 }
 
 }  // namespace k9

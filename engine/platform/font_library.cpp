@@ -2,61 +2,60 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
 
 namespace k9::platform {
 
-std::string FindFontFile(const std::string& family) {
-    if (!FcInit()) return {};
-    std::string out;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            out = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    // Nothing else in the game uses fontconfig; its caches go once the file is known.
-    FcFini();
-    return out;
-}
-
-FontLibrary::FontLibrary(std::string family) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error("SDL_ttf: {}", TTF_GetError());
-        return;
-    }
-    path_ = FindFontFile(family);
-    if (path_.empty()) Log::Error("No font found for '{}' (install fonts-dejavu-core)", family);
+FontLibrary::FontLibrary(std::string regularFile, std::string boldFile) {
+    regular_.relativePath = std::move(regularFile);
+    bold_.relativePath = std::move(boldFile);
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error("SDL_ttf: {}", TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
+}
+
+FontLibrary::FaceFile& FontLibrary::Face(bool bold) {
+    FaceFile& f = bold ? bold_ : regular_;
+    if (f.tried) return f;
+    f.tried = true;
+    auto bytes = Assets::LoadBytes(f.relativePath);
+    if (!bytes || bytes->empty()) {
+        Log::Error("Font {} is missing under {}; text in that face is not drawn", f.relativePath, Assets::Root().string());
+        return f;
+    }
+    f.bytes = std::move(*bytes);
+    return f;
 }
 
 TTF_Font* FontLibrary::FontAt(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 512);
     if (auto it = fonts_.find({pixelSize, bold}); it != fonts_.end()) return it->second;
-    if (path_.empty()) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
-    if (!font) {
-        Log::Error("Font {} at {} px: {}", path_, pixelSize, TTF_GetError());
-        path_.clear();
-        return nullptr;
+    FaceFile* face = &Face(bold);
+    bool synthetic = false;
+    if (bold && !face->ok()) {
+        face = &Face(false);
+        synthetic = true;
     }
-    // DejaVu's bold face is a separate file fontconfig would have to find; the synthetic style is close enough.
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts_[{pixelSize, bold}] = font;
+    TTF_Font* font = nullptr;
+    if (face->ok()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), int(face->bytes.size()));
+        font = TTF_OpenFontRW(rw, 1, pixelSize);
+        if (!font) {
+            Log::Error("Font {} is damaged ({}); text in that face is not drawn", face->relativePath, TTF_GetError());
+            face->bytes.clear();
+        } else if (synthetic) {
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        }
+    }
+    fonts_[{pixelSize, bold}] = font;  // a failure is remembered too
     return font;
 }
 
@@ -84,16 +83,6 @@ TextImage FontLibrary::Render(const std::string& text, int pixelSize, bool bold,
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     return image;
-}
-
-void FontLibrary::Measure(const std::string& text, int pixelSize, bool bold, int* width, int* height) {
-    int w = 0, h = 0;
-    if (TTF_Font* font = FontAt(pixelSize, bold)) {
-        if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        else h = TTF_FontHeight(font);
-    }
-    if (width) *width = w;
-    if (height) *height = h;
 }
 
 int FontLibrary::LineHeight(int pixelSize) {

@@ -1,6 +1,7 @@
 #pragma once
-// Text rasterised with SDL2_ttf from a font that fontconfig finds (DejaVu
-// Sans by default), so no font path is hard-coded.
+// The game's two faces, regular and bold, opened with SDL2_ttf from the font
+// files shipped under the assets' fonts/ folder: no font search at run time,
+// so the same files serve a desktop, a phone and a browser.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,31 +20,40 @@ struct TextImage {
 
 enum class TextAlign { Left, Center, Right };
 
-// Path of the best match for a family, or empty when fontconfig has none.
-std::string FindFontFile(const std::string& family);
-
 class FontLibrary {
 public:
-    explicit FontLibrary(std::string family = "DejaVu Sans");
+    // Files relative to the asset root.
+    static constexpr const char* kRegularFile = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldFile = "fonts/DejaVuSans-Bold.ttf";
+
+    FontLibrary(std::string regularFile = kRegularFile, std::string boldFile = kBoldFile);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
+    // The face at a pixel size, opened on first use; null when its file is
+    // missing or damaged (logged once). A missing bold falls back to the
+    // regular face emboldened by SDL2_ttf rather than no text.
+    TTF_Font* FontAt(int pixelSize, bool bold);
+    bool ok() { return Face(false).ok(); }
 
-    // UTF-8 text at a pixel size, broken at words to fit wrapWidth (0: only at
-    // newlines), lines aligned within the block. Empty image for empty text or no font.
+    // The whole string rasterised by SDL2_ttf in one go, broken at words to fit
+    // wrapWidth (0: only at newlines), lines aligned within the block. The atlas
+    // draws the same text glyph by glyph; this path stays as its reference.
     TextImage Render(const std::string& text, int pixelSize, bool bold = false, int wrapWidth = 0,
                      TextAlign align = TextAlign::Left);
-    // Width and height of the text as one line.
-    void Measure(const std::string& text, int pixelSize, bool bold, int* width, int* height);
     int LineHeight(int pixelSize);
 
 private:
-    TTF_Font* FontAt(int pixelSize, bool bold);
+    struct FaceFile {
+        std::string relativePath;
+        std::string bytes;  // the font data SDL2_ttf reads from, kept for its lifetime
+        bool tried = false;
+        bool ok() const { return !bytes.empty(); }
+    };
+    FaceFile& Face(bool bold);
 
-    std::string path_;
+    FaceFile regular_, bold_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_api.h"
 
 namespace k9::platform {
 
@@ -35,10 +36,7 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-std::string GlProgram::Preamble() {
-    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
-    return "#version 330 core\n";
-}
+std::string GlProgram::Preamble() { return GlShaderPreamble(); }
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody) {
     const std::string pre = Preamble();

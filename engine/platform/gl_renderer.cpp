@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_api.h"
 
 namespace k9::platform {
 
@@ -106,10 +107,15 @@ float VerticalOf(TextAnchor a) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() : texts_(fonts_) {}
+GlRenderer::GlRenderer() : texts_(fonts_) {
+    texts_.SetBeforeRealloc([this] { FlushUi(); });
+}
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    if (texts_.atlasCount() > 0)
+        Log::Info("Text: {} glyph atlases (one per face and size), {} glyphs, {} KB of atlas", texts_.atlasCount(),
+                  texts_.glyphCount(), texts_.atlasPixels() / 1024);
     texts_.Clear();
     textures_.Clear();
     for (auto& m : meshes_) {
@@ -227,7 +233,7 @@ void GlRenderer::Render(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-    glClearDepth(1.0);
+    GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<UiCanvasDraw> canvases = CollectUiDrawList();
@@ -361,17 +367,22 @@ void GlRenderer::DrawUiItem(const UiDrawItem& item) {
     const int px = std::max(1, int(std::lround(item.fontPixels)));
     const Rect& r = item.drawRect;
     const TextAlign align = HorizontalOf(item.alignment);
-    const GlText& t = texts_.Get(item.text, px, item.bold, std::max(1, int(std::floor(r.width))), align);
+    const GlText t = texts_.Get(item.text, px, item.bold, std::max(1, int(std::floor(r.width))), align);
     if (!t.texture) return;
     // Whole pixels keep the glyphs sharp.
     float x = r.x;
-    if (align == TextAlign::Center) x = r.x + (r.width - float(t.width)) * 0.5f;
-    else if (align == TextAlign::Right) x = r.xMax() - float(t.width);
+    if (align == TextAlign::Center) x = r.x + (r.width - float(t.width())) * 0.5f;
+    else if (align == TextAlign::Right) x = r.xMax() - float(t.width());
     const float v = VerticalOf(item.alignment);
-    float y = r.y + (r.height - float(t.height)) * v;
-    Rect quad{std::round(x), std::round(y), float(t.width), float(t.height)};
-    // Text rows are stored top first.
-    PushQuad(t.texture, quad, Rect{0, 1, 1, -1}, item.color);
+    const float y = r.y + (r.height - float(t.height())) * v;
+    // The layout runs top down from the block's top; the UI's y runs up.
+    const float left = std::round(x), top = std::round(y) + float(t.height());
+    const float iw = 1.0f / float(t.atlasWidth), ih = 1.0f / float(t.atlasHeight);
+    for (const GlyphQuad& q : t.layout->quads) {
+        Rect quad{left + float(q.x), top - float(q.y + q.h), float(q.w), float(q.h)};
+        Rect uv{float(q.u) * iw, float(q.v + q.h) * ih, float(q.w) * iw, -float(q.h) * ih};
+        PushQuad(t.texture, quad, uv, item.color);
+    }
 }
 
 void GlRenderer::PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c) {

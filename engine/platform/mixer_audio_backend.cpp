@@ -136,7 +136,7 @@ void MixerAudioBackend::ApplyVolume(int mix) {
 void MixerAudioBackend::ApplyPause(int mix) {
     const MixOwner& o = mixOwners_[size_t(mix)];
     auto it = sources_.find(o.channel);
-    bool paused = globalPause_ || (it != sources_.end() && it->second.paused);
+    bool paused = suspended_ || globalPause_ || (it != sources_.end() && it->second.paused);
     if (paused) Mix_Pause(mix);
     else Mix_Resume(mix);
 }
@@ -233,6 +233,21 @@ void MixerAudioBackend::SetGlobalPause(bool paused) {
     if (!open_) return;
     for (int m = 0; m < int(mixOwners_.size()); ++m)
         if (Mix_Playing(m) && mixOwners_[size_t(m)].channel != 0) ApplyPause(m);
+}
+
+void MixerAudioBackend::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    if (!open_) return;
+    if (suspended) {
+        Mix_Pause(-1);
+        return;
+    }
+    // Channel 0 plays what the game's pause does not hold.
+    for (int m = 0; m < int(mixOwners_.size()); ++m) {
+        if (!Mix_Playing(m)) continue;
+        if (mixOwners_[size_t(m)].channel == 0) Mix_Resume(m);
+        else ApplyPause(m);
+    }
 }
 
 int MixerAudioBackend::SoundingCount(Channel channel) const {

@@ -36,6 +36,10 @@ public:
     void SetPaused(Channel channel, bool paused) override;
     void SetMasterVolume(float volume) override;
     void SetGlobalPause(bool paused) override;
+    // Silences everything while the app is in the background, whatever the game paused
+    // itself; lifting it brings back exactly the game's own pause state.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     // What the device does right now, for tests: mixer channels sounding for a source,
     // and the mixer volume (0..128) of its main clip, -1 when none sounds.
@@ -75,6 +79,7 @@ private:
     int deviceChannels_ = 2;
     float master_ = 1;
     bool globalPause_ = false;
+    bool suspended_ = false;
     std::map<Channel, Source> sources_;
     std::vector<MixOwner> mixOwners_;
     std::map<const AudioClip*, CachedChunk> chunks_;

@@ -150,7 +150,16 @@ void SdlEventPump::CloseController(int instanceId) {
 
 void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
     switch (e.type) {
-        case SDL_QUIT: result.quit = true; break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: result.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            result.enteredBackground = true;
+            result.enteredForeground = false;
+            InputFeed::ReleaseAll();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: result.enteredForeground = true; break;
+        case SDL_APP_LOWMEMORY: result.lowMemory = true; break;
+        case SDL_RENDER_DEVICE_RESET: result.deviceReset = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 if (window_ && window_->isOpen()) Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());

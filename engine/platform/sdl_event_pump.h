@@ -18,6 +18,11 @@ struct PumpResult {
     bool quit = false;
     bool toggleFullscreen = false;  // F11
     bool resized = false;
+    // The app's lifecycle as SDL reports it (on Android: onPause, onResume, onLowMemory).
+    bool enteredBackground = false;
+    bool enteredForeground = false;
+    bool lowMemory = false;
+    bool deviceReset = false;  // the GL context could not be kept and was made anew
 };
 
 // The engine's key for an SDL scancode; Key::None for keys the game does not know.

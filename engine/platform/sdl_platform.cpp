@@ -14,6 +14,8 @@ namespace k9::platform {
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
+    // Android's back key then reaches the game as AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!window_.Open(config.window, error)) return false;
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(error)) {
@@ -55,12 +57,43 @@ void SdlPlatform::ApplySize() {
 bool SdlPlatform::PumpEvents() {
     if (!pump_) return true;
     PumpResult r = pump_->Pump();
+    if (r.enteredBackground) WaitInBackground(r);
+    if (r.lowMemory) Log::Warning("The system is low on memory");
+    if (r.deviceReset && !RebuildRenderer()) r.quit = true;
     if (r.toggleFullscreen) {
         window_.ToggleFullscreen();
         r.resized = true;
     }
     if (r.resized) ApplySize();
     return r.quit;
+}
+
+void SdlPlatform::WaitInBackground(PumpResult& r) {
+    Log::Info("In the background");
+    audio_.SetSuspended(true);
+    if (onBackground_) onBackground_();
+    // No GL call may be made until the app is back on screen.
+    SDL_Event e;
+    while (!r.enteredForeground && !r.quit && SDL_WaitEvent(&e)) pump_->Handle(e, r);
+    audio_.SetSuspended(false);
+    Log::Info("Back on screen");
+}
+
+bool SdlPlatform::RebuildRenderer() {
+    Log::Warning("The GL context was lost; building the renderer again");
+    if (renderer_ && &RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
+    // The old names mean nothing in the new context; drop them before new ones are made.
+    renderer_.reset();
+    renderer_ = std::make_unique<GlRenderer>();
+    std::string why;
+    if (!renderer_->Init(&why)) {
+        Log::Error("The renderer could not be built again ({}); quitting", why);
+        renderer_.reset();
+        return false;
+    }
+    RenderSystem::Get().SetRenderer(renderer_.get());
+    ApplySize();
+    return true;
 }
 
 void SdlPlatform::Present() { window_.Swap(); }

@@ -3,6 +3,7 @@
 // window and GL context, the renderer plugged into the render system, the
 // event pump feeding the input, and the sound device plugged into the audio
 // system. Closing hands the engine back its null renderer and null mixer.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,13 @@ public:
     void Close();
     bool isOpen() const { return window_.isOpen(); }
 
-    // Pumps the events into the input feed, acts on F11 and resizes; true when the user asked to quit.
+    // Pumps the events into the input feed, acts on F11, resizes and a lost GL
+    // context; true when the user or the system asked to quit. When the app goes
+    // to the background it silences the sound, calls the background handler and
+    // waits there, drawing nothing, until the app is back or asked to quit.
     bool PumpEvents();
+    // What to do as the app leaves the screen (the system may end it from there): save.
+    void SetBackgroundHandler(std::function<void()> handler) { onBackground_ = std::move(handler); }
     // Shows the frame the render system drew.
     void Present();
     // Writes what was drawn last as PNG; call before Present.
@@ -44,11 +50,14 @@ public:
 
 private:
     void ApplySize();
+    void WaitInBackground(PumpResult& r);
+    bool RebuildRenderer();
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlEventPump> pump_;
     MixerAudioBackend audio_;
+    std::function<void()> onBackground_;
 };
 
 }  // namespace k9::platform

@@ -65,18 +65,35 @@ bool DisplayAvailable(std::string* why) {
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
-    auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
-        Close();
-        return false;
-    };
+    // One reference to the video subsystem for the window; Close gives it back.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    std::string coreError, esError;
+    if (config.api != GlApi::Gles) {
+        if (OpenWith(config, false, &coreError)) return true;
+        if (config.api == GlApi::Auto) Log::Warning("No OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", coreError);
+    }
+    if (config.api != GlApi::Core && OpenWith(config, true, &esError)) return true;
+    if (error) *error = coreError.empty() ? esError : esError.empty() ? coreError : coreError + "; " + esError;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* error) {
+    const char* api = gles ? "OpenGL ES 3.0 context" : "OpenGL 3.3 core context";
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        // A failed attempt loads the driver too; keep it for the next attempt (and out of leak reports).
+        KeepGlDriversLoaded();
+        DestroyWindow();
+        return false;
+    };
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -88,16 +105,15 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, flags);
-    if (!window_) return fail("window");
+    if (!window_) return fail(std::string("window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail("OpenGL 3.3 core context");
+    if (!context_) return fail(std::string(api) + ": " + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
     KeepGlDriversLoaded();
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is not available";
-        Close();
-        return false;
-    }
+    // Drivers may hand back another API or an older version than asked for.
+    if (epoxy_is_desktop_gl() == gles || epoxy_gl_version() < (gles ? 30 : 33))
+        return fail(std::string(api) + ": the driver gave " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    gles_ = gles;
     // Adaptive vsync first; plain vsync where the driver lacks it.
     vsync_ = false;
     if (config.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -108,12 +124,17 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     return true;
 }
 
-void SdlWindow::Close() {
+void SdlWindow::DestroyWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     context_ = nullptr;
     window_ = nullptr;
+}
+
+void SdlWindow::Close() {
+    if (!window_) return;
+    DestroyWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -1,5 +1,6 @@
 #pragma once
-// The game window with its OpenGL 3.3 core context. Under
+// The game window with its OpenGL 3.3 core context, or OpenGL ES 3.0 where a
+// core context cannot be had (phones, browsers) or --gles asks for it. Under
 // SDL_VIDEODRIVER=offscreen the same code renders into Mesa's software
 // driver, which is how tests and CI see frames.
 #include <cstdint>
@@ -10,6 +11,12 @@ struct SDL_Window;
 
 namespace k9::platform {
 
+enum class GlApi {
+    Auto,  // 3.3 core, else ES 3.0
+    Core,  // 3.3 core only
+    Gles,  // ES 3.0 only
+};
+
 struct WindowConfig {
     std::string title = "K9 Patrol";
     int width = 1280;
@@ -17,6 +24,7 @@ struct WindowConfig {
     bool hidden = false;
     bool vsync = true;
     bool resizable = true;
+    GlApi api = GlApi::Auto;
 };
 
 class SdlWindow {
@@ -39,16 +47,22 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool vsyncOn() const { return vsync_; }
+    // True when the context is OpenGL ES.
+    bool gles() const { return gles_; }
     SDL_Window* handle() const { return window_; }
 
     // The back buffer as RGBA rows, top row first (PNG order).
     std::vector<uint8_t> ReadPixels(int* width, int* height) const;
 
 private:
+    bool OpenWith(const WindowConfig& config, bool gles, std::string* error);
+    void DestroyWindow();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool gles_ = false;
 };
 
 // Initialises SDL's video subsystem and reports whether a window could be

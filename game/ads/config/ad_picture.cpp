@@ -1,9 +1,5 @@
 #include "game/ads/config/ad_picture.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "engine/core/assets.h"
 
 // Kept private to this file so no other user of the decoder clashes with it.
@@ -21,11 +17,11 @@
 namespace Orvex {
 
 k9::TexturePtr LoadAdPicture(const std::string& relativePath) {
-    std::ifstream in(k9::Assets::Root() / relativePath, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = k9::Assets::LoadBytes(relativePath);
+    if (!bytes) return nullptr;
     int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()), &w,
+                                              &h, &n, 4);
     if (!px) return nullptr;
     auto tex = std::make_shared<k9::Texture2D>(w, h, relativePath);
     // The file's first row is the top; the texture's row 0 is the bottom.

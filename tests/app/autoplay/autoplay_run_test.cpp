@@ -65,7 +65,7 @@ TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
     ProcessRun run = RunBinary("--autoplay 0,1 --seed 7 --frames 40000", dir);
     if (!DriverRan(run)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
 
-    k9::Assets::SetRoot(fs::path(K9_SOURCE_DIR) / "assets");
+    k9::Assets::SetRoot(fs::path(K9_BINARY_DIR) / "assets");
     const game::LevelTable table = game::LevelTable::Load();
     ASSERT_EQ(run.lines.size(), 2u) << run.log;
     const std::regex line(R"(level (\d+): success in (\d+\.\d) s game time, reward (\d+), coins (\d+))");

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -51,6 +53,7 @@ struct GlWindowFixture : ::testing::Test {
     int width = 0, height = 0;
 
     void SetUp() override {
+        Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");  // the shipped fonts
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Screen::Reset();
         Input::Reset();
@@ -302,6 +305,71 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     EXPECT_GE(stats.instances, 1000) << "the boxes stand in view";
     EXPECT_LE(stats.worldDrawCalls, 12);
     EXPECT_LE(stats.uiDrawCalls, 8);
+}
+
+// The app leaving and coming back, as SDL reports it on a phone: saved and
+// silent while away, nothing drawn until back, and the system's end is a quit.
+TEST_F(GlWindowFixture, BackgroundSavesSilencesAndWaitsUntilTheAppIsBack) {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    int saves = 0;
+    bool silentWhileSaving = false;
+    platform.SetBackgroundHandler([&] {
+        ++saves;
+        silentWhileSaving = platform.audio().suspended();
+    });
+    Frame();
+
+    // Back at once (both in one pump): saved, not held.
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    Frame();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(silentWhileSaving);
+    EXPECT_FALSE(platform.audio().suspended());
+
+    // Away for a while: the pump holds the frame loop until the app is back.
+    push(SDL_APP_WILLENTERBACKGROUND);
+    std::thread back([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        push(SDL_APP_DIDENTERFOREGROUND);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    const auto held = std::chrono::steady_clock::now() - start;
+    back.join();
+    EXPECT_EQ(saves, 2);
+    EXPECT_GE(held, std::chrono::milliseconds(100));
+    EXPECT_FALSE(platform.audio().suspended());
+
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_TERMINATING);
+    // SDL may leave its poll mark from the wait in the queue; the events come with the next pump.
+    bool quit = false;
+    for (int i = 0; i < 3 && !quit; ++i) quit = platform.PumpEvents();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(saves, 3);
+}
+
+TEST_F(GlWindowFixture, LostContextIsRebuiltAndTheFrameLooksAsBefore) {
+    show.figure->GetComponent<StickFigure>()->phase = 0;
+    show.figure->GetComponent<Animator>()->SetBool("walk", false);
+    Frame();
+    Frame();
+    const std::vector<uint8_t> before = pixels;
+    const GlRenderer* old = &platform.renderer();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Frame();
+    EXPECT_NE(&platform.renderer(), old);
+    ASSERT_EQ(pixels.size(), before.size());
+    size_t off = 0;
+    for (size_t i = 0; i < before.size(); ++i) off += std::abs(int(before[i]) - int(pixels[i])) > 8;
+    EXPECT_LT(double(off) / double(before.size()), 0.001);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(AdConfig, EnumerationIntegersAreTheAssetFormat) {
 TEST_F(AdsFixture, ShippedAssetHasMenuAndGameplayEntriesWithUnityAdsAsFailOver) {
     AdSequence::ResetInstance();
     auto oldRoot = k9::Assets::Root();
-    k9::Assets::SetRoot(k9::Assets::FindDefaultRoot("."));
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     RegisterAdAssets();
     AdSequence* shipped = AdSequence::Instance();
     k9::Assets::SetRoot(oldRoot);

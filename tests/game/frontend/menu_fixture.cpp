@@ -32,7 +32,7 @@ void StoreDir::Relaunch() const {
 }
 
 void RegisterTestScenes() {
-    k9::Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets");
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     k9::SceneManager::ClearBuildList();
     k9::SceneManager::Register(game::kSplashSceneName,
                                [](k9::Scene& s, k9::LoadContext&) { game::BuildSplashScene(s, {.createAds = false}); });

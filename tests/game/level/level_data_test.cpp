@@ -11,7 +11,7 @@ using namespace k9;
 namespace {
 
 struct AssetRoot {
-    AssetRoot() { Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets"); }
+    AssetRoot() { Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets"); }
     ~AssetRoot() { Assets::ClearOverrides(); }
 };
 

@@ -12,7 +12,7 @@ using k9::GameObject;
 
 MissionFixture::MissionFixture(int level, int character) {
     k9::AudioSystem::Get().SetBackend(nullptr);
-    k9::Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets");
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
     fixture_ = std::make_unique<GameplayFixture>(GameplayOptions{
         .level = level,
         .character = character,

@@ -1,0 +1,16 @@
+#pragma once
+// The few places OpenGL 3.3 core and OpenGL ES 3.0 differ, kept together so
+// the renderer and its shaders are written once for both. Each call looks at
+// the context that is current.
+#include <string>
+
+namespace k9::platform {
+
+// True on an OpenGL ES context.
+bool GlIsEs();
+// The version line and precision defaults put before every shader body.
+std::string GlShaderPreamble();
+// glClearDepth takes a double on desktop GL and does not exist on ES.
+void GlClearDepth(float depth);
+
+}  // namespace k9::platform
