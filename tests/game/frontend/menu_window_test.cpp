@@ -65,10 +65,15 @@ struct MenuWindowTest : ::testing::Test {
         Frames();
         EXPECT_TRUE(platform.SaveScreenshot((shots / (std::string("front_") + name + ".png")).string())) << name;
     }
-    Rgb At(k9::Vec2 p) const {
+    Rgb At(k9::Vec2 p) const { return At(pixels, p); }
+    Rgb At(const std::vector<uint8_t>& frame, k9::Vec2 p) const {
         const int x = int(p.x), y = int(p.y);
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            ADD_FAILURE() << "pixel (" << x << "," << y << ") is off screen";
+            return {-1, -1, -1};
+        }
         size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        return {frame[i], frame[i + 1], frame[i + 2]};
     }
     static int Luma(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
     static int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
@@ -77,16 +82,15 @@ struct MenuWindowTest : ::testing::Test {
         const k9::Rect r = panel->GetComponent<k9::RectTransform>()->GetScreenRect();
         return {r.x + r.width * 0.5f, r.y + r.height * 0.9f};
     }
-    // What a panel covers when it opens: the same screen point before and after.
-    Rgb Drawn(k9::GameObject* panel, const std::function<void()>& open) {
+    // What a panel covers once it is open: the same screen point before and after.
+    void Drawn(k9::GameObject* panel, const std::function<void()>& open) {
         Frames();
-        const k9::Vec2 p = InsidePanel(panel);
-        const Rgb before = At(p);
+        const std::vector<uint8_t> before = pixels;
         open();
         Frames();
+        const k9::Vec2 p = InsidePanel(panel);
         const Rgb after = At(p);
-        EXPECT_GT(Distance(before, after), 30) << panel->name << " did not change what is drawn under it";
-        return after;
+        EXPECT_GT(Distance(At(before, p), after), 30) << panel->name << " did not change what is drawn under it";
     }
 };
 
