@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test clang layers ci bench tsan soak install deb clean
+.PHONY: deps build play test clang layers ci bench tsan soak screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -57,6 +57,11 @@ soak: deps
 	  ASAN_OPTIONS=detect_leaks=1 $(TEST_BUILD)/k9patrol --headless --autoplay all --chaos --seed $$seed --data-dir $$dir || exit 1; \
 	  rm -rf $$dir; \
 	done
+
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
+# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+screenshots: build
+	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
 # Installs the Release build under PREFIX (DESTDIR is honoured for staging).
 install: build

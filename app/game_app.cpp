@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/screen_stager.h"
 #include "app/version.h"
 #include "app/window_front_end.h"
 #include "engine/platform/sdl_files.h"
@@ -54,7 +55,14 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     k9::platform::UseSdlFileReads();
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
     k9::Log::Info("Assets from {}", k9::Assets::Root().string());
-    k9::Prefs::Open(options.dataDir);
+    // A staged screen starts from a store of its own, leaving the player's alone.
+    const game::frontend::TourScreen* show = options.show.empty() ? nullptr : game::frontend::FindTourScreen(options.show);
+    if (show) {
+        k9::Prefs::OpenInMemory();
+        game::frontend::PrepareTourStore(*show);
+    } else {
+        k9::Prefs::Open(options.dataDir);
+    }
     k9::Analytics::Open(options.dataDir);
 
     int exitCode = 0;
@@ -73,18 +81,24 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         }
         // The bot plays through the same frame loop as a person, in either front end;
         // it is there before the first scene so its seed reaches what that scene reads.
+        std::unique_ptr<ScreenStager> stager;
+        if (show) {
+            stager = std::make_unique<ScreenStager>(*show);
+            engine.AddSystem(stager.get());
+        }
         std::unique_ptr<autoplay::AutoplayDriver> bot;
         if (exitCode == 0 && !options.autoplayLevels.empty()) {
             bot = std::make_unique<autoplay::AutoplayDriver>(options);
             bot->Attach(engine);
         }
+        const std::string firstScene = show ? show->scene : options.scene;
         if (exitCode != 0) {
-        } else if (!options.scene.empty()) {
-            if (k9::SceneManager::IndexOf(options.scene) < 0) {
-                k9::Log::Error("No scene named '{}' in the build list", options.scene);
+        } else if (!firstScene.empty()) {
+            if (k9::SceneManager::IndexOf(firstScene) < 0) {
+                k9::Log::Error("No scene named '{}' in the build list", firstScene);
                 exitCode = 2;
             } else {
-                engine.StartScene(options.scene);
+                engine.StartScene(firstScene);
             }
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
@@ -99,17 +113,18 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             const float step = 1.0f / 60.0f;
             for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
                 engine.Step(step);
-                if (engine.quitRequested()) break;
+                if (engine.quitRequested() || (stager && stager->done())) break;
             }
             engine.RemoveSystem(&ui);
             engine.RemoveSystem(&input);
         } else if (exitCode == 0) {
-            exitCode = RunWindowed(engine, options);
+            exitCode = RunWindowed(engine, options, [&] { return stager && stager->done(); });
         }
         if (bot) {
             if (exitCode == 0) exitCode = bot->exitCode();
             bot->Detach(engine);
         }
+        if (stager) engine.RemoveSystem(stager.get());
         engine.RemoveSystem(&prefsSystem);
     }
     Orvex::ShutdownAds();
@@ -129,6 +144,10 @@ int Main(int argc, char** argv) {
     }
     if (r.options.help) {
         std::printf("%s", Usage().c_str());
+        return 0;
+    }
+    if (r.options.show == "list") {
+        for (const auto& screen : game::frontend::TourScreens()) std::printf("%s\n", screen.name.c_str());
         return 0;
     }
     if (r.options.version) {

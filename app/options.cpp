@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "game/frontend/screen_tour.h"
+
 namespace app {
 
 namespace {
@@ -60,6 +62,10 @@ const std::vector<Flag>& Flags() {
          }},
         {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
          [](Options& o, const std::string&) { return o.chaos = true; }},
+        {"--show", "SCREEN", "stage a front-end screen from a store in memory, then exit; 'list' names them",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.show = v, true); }},
+        {"--window", "WxH", "open the window this many pixels big instead of the remembered size",
+         [](Options& o, const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
         {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
          [](Options& o, const std::string&) { return o.gles = true; }},
         {"--version", nullptr, "print the version and the commit it was built from",
@@ -109,7 +115,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-lose, --json and --chaos need --autoplay";
         return r;
     }
+    if (!o.show.empty() && o.show != "list" && !game::frontend::FindTourScreen(o.show)) {
+        std::string names;
+        for (const auto& screen : game::frontend::TourScreens()) names += (names.empty() ? "" : ", ") + screen.name;
+        r.error = fmt::format("no screen named '{}' (screens: {})", o.show, names);
+        return r;
+    }
     return r;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), 64, 8192, w) || !ParseInt(text.substr(x + 1), 64, 8192, h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 std::optional<std::vector<int>> ParseLevelList(const std::string& text) {

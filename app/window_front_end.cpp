@@ -1,5 +1,8 @@
 #include "app/window_front_end.h"
 
+#include "app/window_memory.h"
+#include "game/frontend/menu_art.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -26,9 +29,25 @@ bool DisplayAvailable(std::string* why) {
     return false;
 }
 
-int RunWindowed(k9::Engine& engine, const Options& options) {
+int RunWindowed(k9::Engine& engine, const Options& options, const std::function<bool()>& finished) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
+    // A size on the command line (screenshots) neither reads nor changes what is remembered.
+    const bool remember = options.windowWidth == 0;
+    if (remember) {
+        RememberedWindow w = LoadRememberedWindow();
+        config.window.width = w.bounds.width;
+        config.window.height = w.bounds.height;
+        config.window.x = w.bounds.x;
+        config.window.y = w.bounds.y;
+        config.window.fullscreen = w.fullscreen;
+    } else {
+        config.window.width = options.windowWidth;
+        config.window.height = options.windowHeight;
+    }
+    constexpr int kIconSize = 64;
+    config.window.iconSize = kIconSize;
+    config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
@@ -63,10 +82,10 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
     for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (platform.PumpEvents()) break;
         engine.Step(clock.Tick());
-        const bool last = engine.quitRequested() || frame + 1 == options.frames;
+        const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished());
         if (wantShot && last) takeShot();
         platform.Present();
-        if (engine.quitRequested()) break;
+        if (last) break;
     }
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
@@ -74,6 +93,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         takeShot();
     }
 
+    if (remember) RememberWindow({platform.window().windowedBounds(), platform.window().fullscreen()});
     Orvex::SetUrlOpener({});
     game::frontend::SetClipboardWriter({});
     if (ui) engine.RemoveSystem(ui.get());

@@ -8,6 +8,7 @@
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
@@ -25,6 +26,8 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
     if (config.audio) {
         std::string why;
@@ -40,6 +43,7 @@ void SdlPlatform::Close() {
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }

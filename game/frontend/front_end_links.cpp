@@ -61,6 +61,14 @@ FrontEndLinks FromJson(const nlohmann::json& j) {
         // A promotion icon needs at least one picture.
         if (!list.empty()) links.promotions = std::move(list);
     }
+    if (auto it = j.find("missionNames"); it != j.end()) {
+        if (it->is_array()) {
+            links.missionNames.clear();
+            for (const auto& n : *it) links.missionNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
+        } else {
+            k9::Log::Warning("Front end links: missionNames is not a list; keeping the built-in names");
+        }
+    }
     return links;
 }
 
@@ -76,6 +84,8 @@ FrontEndLinks FrontEndLinks::BuiltIn() {
         {"Paw Rescue", "https://play.google.com/store/apps/details?id=com.kennelstreet.pawrescue", "paw"},
         {"Wheelie King", "https://play.google.com/store/apps/details?id=com.kennelstreet.wheelieking", "wheel"},
     };
+    l.missionNames = {"KIDNAPPED", "HOSTAGE", "MARKET ROBBERS", "GUNMAN", "BOMBER", "DEALERS", "WAREHOUSE GANG", "WOLVES",
+                      "HARBOUR", "BUS STATION", "BANK JOB", "CAFE GUNMAN", "STADIUM", "PLAYGROUND", "OLD FACTORY"};
     return l;
 }
 

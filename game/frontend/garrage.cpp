@@ -20,7 +20,6 @@ void Garrage::Awake() {
 }
 
 void Garrage::OnEnable() {
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceCamera);
     EnableRespectivePanel::menuPanelNum = menupanel::kGarage;
     SetShown(stage, true);
     ShowOnly(count);
@@ -33,7 +32,6 @@ void Garrage::Update() {
         PlayClick();
         HideAll();
         ToMissionSelection();
-        SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
         return;
     }
     ShowCoins(TotalEarning);
@@ -118,7 +116,6 @@ void Garrage::Back() {
     PlayClick();
     ToMissionSelection();
     HideAll();
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
 }
 
 }  // namespace game::frontend

@@ -1,5 +1,7 @@
 #include "game/level/saved_keys.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@ std::string BmxPriceKey(int bike) { return fmt::format("bmxPrice_{:02}", bike); 
 std::string GunPriceKey(int gun) { return fmt::format("gunPrice_{:02}", gun); }
 std::string UnlockedKey(int item) { return fmt::format("Unlocked{}", item); }
 std::string GunSkinKey(int gun) { return fmt::format("Gun{:02}Tex", gun); }
+std::string LevelStarsKey(int level) { return fmt::format("LevelStars_{:02}", level); }
 
 void WriteFirstRunDefaults() {
     Prefs::SetInt(kFirstTime, 1);
@@ -25,6 +28,17 @@ void WriteFirstRunDefaults() {
 void UnlockAfterWin(int level) {
     if (level == UnlockedLevels()) Prefs::SetInt(kUnlockedLevels, level + 1);
     if (Prefs::GetInt(kUnlockedLevels) >= kLastLevel) Prefs::SetInt(kUnlockedLevels, kLastLevel);
+}
+
+void RecordStars(int level, int stars) {
+    if (level < 0 || level >= kLevelCount) return;
+    stars = std::clamp(stars, 0, kMaxStars);
+    if (stars > BestStars(level)) Prefs::SetInt(LevelStarsKey(level), stars);
+}
+
+int BestStars(int level) {
+    if (level < 0 || level >= kLevelCount) return 0;
+    return std::clamp(Prefs::GetInt(LevelStarsKey(level)), 0, kMaxStars);
 }
 
 void AddCoins(int amount) { Prefs::SetInt(kTotalScore, Prefs::GetInt(kTotalScore) + amount); }

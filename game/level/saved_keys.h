@@ -30,6 +30,8 @@ std::string GunPriceKey(int gun);
 std::string UnlockedKey(int item);
 // "Gun03Tex": the chosen skin of a gun.
 std::string GunSkinKey(int gun);
+// "LevelStars_03": the most stars a level was ever won with.
+std::string LevelStarsKey(int level);
 
 struct IntDefault {
     const char* key;
@@ -54,6 +56,12 @@ void WriteFirstRunDefaults();
 // never past the last level.
 void UnlockAfterWin(int level);
 void AddCoins(int amount);
+
+inline constexpr int kMaxStars = 3;
+// Keeps the best of all tries: a win with fewer stars than before changes nothing.
+void RecordStars(int level, int stars);
+// The best stars of a level, 0 when never won; a hand-edited value is cut into 0..3.
+int BestStars(int level);
 
 // Price of a shop item; item 0 is always free.
 int BikePrice(int bike);

@@ -30,6 +30,8 @@ constexpr float kOutcomeDelay = 2.0f;
 constexpr float kDogWakeDelay = 1.5f;
 constexpr float kLevelBannerTime = 2.5f;
 constexpr float kStarInterval = 0.3f;
+// Every win shows all three stars; the mission selection remembers the best of them.
+constexpr int kSuccessStars = 3;
 // The progress at which a load held back from activation stops.
 constexpr float kHeldLoadProgress = 0.9f;
 
@@ -240,6 +242,7 @@ void UIScript::Dia_Success() {
     const int level = General::CurrentLevel;
     if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
     keys::UnlockAfterWin(level);
+    keys::RecordStars(level, kSuccessStars);
     k9::Analytics::CustomEvent("LevelComplete", {{"gameplay", level}});
     if (controls_bmx) controls_bmx->transform.localScale = {0, 0, 0};
     if (controls_shooter) controls_shooter->transform.localScale = {0, 0, 0};
@@ -256,7 +259,7 @@ void UIScript::ScoringAndStars() {
     if (levelRewardText) levelRewardText->text = reward;
     if (bonusText) bonusText->text = "0";
     if (scoreText) scoreText->text = reward;
-    StartCoroutine(_StarsCoroutine(3));
+    StartCoroutine(_StarsCoroutine(kSuccessStars));
 }
 
 k9::Coroutine UIScript::_StarsCoroutine(int n) {
