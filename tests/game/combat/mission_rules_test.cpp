@@ -17,9 +17,10 @@ using k9test::MissionFixture;
 
 namespace {
 
-// Flesh hits on the torso until the enemy's hit points run out.
-void ShootDown(MissionFixture& m, GameObject* enemy) {
-    GameObject* torso = enemy->FindChild("Torso");
+// Flesh hits on one body part until the enemy's hit points run out.
+void ShootDown(MissionFixture& m, GameObject* enemy, const char* part = "Torso") {
+    GameObject* torso = enemy->FindChild(part);
+    ASSERT_TRUE(torso) << part;
     auto* damage = enemy->GetComponent<kits::CharacterDamage>();
     for (int i = 0; i < 50 && damage->hitPoints > 0; ++i) m.Hit(torso);
     ASSERT_LE(damage->hitPoints, 0);
@@ -103,9 +104,11 @@ TEST(FleshRule, TheArmedLevelsAreWonWhenTheCountedEnemiesAreDown) {
         m.RideToCheckpoint();
         auto& enemies = game::Level3::instance->enemies;
         ASSERT_GE(int(enemies.size()), c.counted);
+        // Each enemy is brought down through another of the body's colliders.
+        const char* parts[] = {"Head", "Torso", "Legs"};
         for (int i = 0; i < c.counted; ++i) {
             EXPECT_FALSE(m.Decided()) << i << " of " << c.counted << " down";
-            ShootDown(m, enemies[size_t(i)].get());
+            ShootDown(m, enemies[size_t(i)].get(), parts[(i + c.level) % 3]);
             EXPECT_TRUE(MissionFixture::Dead(enemies[size_t(i)].get()));
         }
         EXPECT_TRUE(m.Won());
