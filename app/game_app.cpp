@@ -29,8 +29,6 @@ public:
     void OnSceneUnloading(k9::Scene&) override { k9::Prefs::Flush(); }
 };
 
-}  // namespace
-
 std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesystem::path& exeDir) {
     // An explicit folder wins over the ones found beside the program.
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -43,6 +41,8 @@ std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesys
     k9::Log::Error("No assets found (looked in {}); pass the folder with --assets DIR", tried);
     return candidates.front();
 }
+
+}  // namespace
 
 int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     Options options = given;

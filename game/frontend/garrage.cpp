@@ -28,6 +28,11 @@ void Garrage::OnEnable() {
 void Garrage::OnDisable() { SetShown(stage, false); }
 
 void Garrage::Update() {
+    if (k9::Input::GetKeyDown(k9::Key::Escape) && Shown(cashDialog)) {
+        // The back key closes the dialog first, as its OK does.
+        Ok();
+        return;
+    }
     if (k9::Input::GetKeyDown(k9::Key::Escape)) {
         PlayClick();
         HideAll();

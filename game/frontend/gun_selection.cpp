@@ -76,6 +76,11 @@ int GunSelection::StoredSkin(int gun, size_t skinCount) const {
 void GunSelection::Update() {
     // The loading screen covers the shop: nothing under it, the back key included, acts again.
     if (Shown(loadingUI)) return;
+    if (k9::Input::GetKeyDown(k9::Key::Escape) && Shown(cashDialog)) {
+        // The back key closes the dialog first, as its OK does.
+        Ok();
+        return;
+    }
     if (k9::Input::GetKeyDown(k9::Key::Escape)) {
         Back();
         return;

@@ -120,10 +120,10 @@ TexturePtr MakeLogo(int size) {
         if (!InShield(x, y, 1)) return Color::Clear();
         if (!InShield(x, y, 0.9f)) return y > 0 ? gold : goldDark;  // the rim, lit from above
         if (!InShield(x, y, 0.84f)) return navy;
-        Color dog = DogHead(x / 0.9f, (y - 0.06f) / 0.9f);
+        Color dog = DogHead(x / 1.12f, (y + 0.04f) / 1.12f);
         if (dog.a > 0) return dog;
-        // A gold star over the head, as on a police badge.
-        float angle = std::atan2(y - 0.62f, x), r = std::sqrt(x * x + (y - 0.62f) * (y - 0.62f));
+        // A gold star between the ears, as on a police badge.
+        float angle = std::atan2(y - 0.64f, x), r = std::sqrt(x * x + (y - 0.64f) * (y - 0.64f));
         float spike = 0.5f + 0.5f * std::cos(5 * (angle - 1.5708f));
         if (r < 0.05f + 0.07f * spike * spike) return gold;
         return InShield(x, y, 0.8f) ? Color{0.12f, 0.22f, 0.5f, 1} : navy;

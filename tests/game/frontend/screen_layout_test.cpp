@@ -13,6 +13,8 @@
 #include "game/frontend/screen_tour.h"
 #include "game/scenes/splash_scene.h"
 #include "tests/game/frontend/menu_fixture.h"
+#include "tests/game/level/gameplay_fixture.h"
+#include "engine/ui/canvas.h"
 
 namespace k9test {
 namespace {
@@ -64,6 +66,33 @@ TEST_P(ScreenLayoutTest, NothingOverlapsLeavesTheScreenOrLiesUnderTheBanner) {
             EXPECT_GE(k9::CollectLayoutPieces().size(), 2u) << "the screen shows what it is for";
         }
         k9::Prefs::Close();
+    }
+}
+
+// The level's dialogs: the objective, pause, success and failure. The level's smart banner
+// runs along the top edge, full width.
+TEST_P(ScreenLayoutTest, LevelDialogsKeepTheirPiecesApartOnScreenAndOffTheBanner) {
+    const ScreenSize size = GetParam();
+    const struct {
+        const char* name;
+        std::function<void(GameplayFixture&)> reach;
+    } dialogs[] = {
+        {"objective", [](GameplayFixture& f) { f.FinishTyping(); }},
+        {"pause", [](GameplayFixture& f) { f.StartPlay(); f.ui().Btn_Paused(); f.Step(2); }},
+        {"success", [](GameplayFixture& f) { f.StartPlay(); f.ui().SuccessFunction(); f.Advance(3.2f); }},
+        {"failure", [](GameplayFixture& f) { f.StartPlay(); f.ui().FailFunction(); f.Advance(2.2f); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        GameplayFixture f({.level = 1});
+        k9::Screen::SetSize(size.width, size.height);
+        d.reach(f);
+        const float scale = k9::Canvas::ScaleFor({1280, 720}, {float(size.width), float(size.height)});
+        k9::LayoutAuditOptions options;
+        options.keepClear.push_back({0, float(size.height) - 64 * scale, float(size.width), 64 * scale});
+        const std::vector<std::string> faults = k9::AuditLayout(options);
+        EXPECT_TRUE(faults.empty()) << size.width << "x" << size.height << " " << d.name << ":\n" << ::testing::PrintToString(faults);
+        EXPECT_GE(k9::CollectLayoutPieces().size(), 2u);
     }
 }
 

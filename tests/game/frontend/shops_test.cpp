@@ -94,6 +94,13 @@ TEST_F(GunShopTest, TooFewCoinsShowTheCashDialogAndChangeNothing) {
     shop().Ok();
     EXPECT_FALSE(Shown(shop().cashDialog));
     EXPECT_EQ(ShownModel(shop().guns), 1);
+
+    // The back key over the dialog closes it and stays in the shop.
+    shop().Buy();
+    w->PressBack();
+    EXPECT_FALSE(Shown(shop().cashDialog));
+    EXPECT_TRUE(w->PanelShown(game::kGunsPanelName));
+    EXPECT_EQ(ShownModel(shop().guns), 1);
 }
 
 TEST_F(GunShopTest, BuyingAGunAlsoOwnsTheRiderOfTheSameIndex) {
