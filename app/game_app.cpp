@@ -7,6 +7,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -49,6 +50,18 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     if (options.dataDir.empty()) options.dataDir = k9::platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // Before anything in the folder is touched, the log included.
+    k9::DataDirLock lock;
+    std::string lockProblem;
+    switch (lock.Acquire(options.dataDir, &lockProblem)) {
+        case k9::DataDirLock::Result::Locked: break;
+        case k9::DataDirLock::Result::HeldByAnother:
+            std::fprintf(stderr, "k9patrol: the game is already running with the data folder %s\n", options.dataDir.string().c_str());
+            return 2;
+        case k9::DataDirLock::Result::Unavailable:
+            k9::Log::Warning("Cannot lock the data folder ({}); a second game on it would not be noticed", lockProblem);
+            break;
+    }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
 
@@ -95,7 +108,10 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         if (exitCode != 0) {
         } else if (!firstScene.empty()) {
             if (k9::SceneManager::IndexOf(firstScene) < 0) {
-                k9::Log::Error("No scene named '{}' in the build list", firstScene);
+                std::string names;
+                for (int i = 0; i < k9::SceneManager::SceneCount(); ++i)
+                    names += (i ? ", " : "") + k9::SceneManager::NameOf(i);
+                k9::Log::Error("No scene named '{}' in the build list; the scenes are: {}", firstScene, names);
                 exitCode = 2;
             } else {
                 engine.StartScene(firstScene);
@@ -128,7 +144,11 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         engine.RemoveSystem(&prefsSystem);
     }
     Orvex::ShutdownAds();
-    k9::Prefs::Close();
+    // Nobody sees a headless run's menus, so its exit code says what was lost.
+    if (!k9::Prefs::Close() && options.headless && exitCode == 0) {
+        std::fprintf(stderr, "k9patrol: the last changes to the settings and progress could not be saved\n");
+        exitCode = 3;
+    }
     k9::Analytics::Close();
     k9::Log::Info("K9 Patrol stopped");
     k9::Log::CloseFile();

@@ -115,6 +115,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-lose, --json and --chaos need --autoplay";
         return r;
     }
+    if (o.headless && !o.screenshot.empty()) {
+        r.error = "--screenshot needs a rendered frame and --headless renders none (render offscreen instead: "
+                  "SDL_VIDEODRIVER=offscreen without --headless)";
+        return r;
+    }
     if (!o.show.empty() && o.show != "list" && !game::frontend::FindTourScreen(o.show)) {
         std::string names;
         for (const auto& screen : game::frontend::TourScreens()) names += (names.empty() ? "" : ", ") + screen.name;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "game/ads/config/url_opener.h"
 
@@ -41,13 +42,8 @@ FrontEndLinks FromJson(const nlohmann::json& j) {
     ReadString(j, "developerPage", links.developerPage);
     ReadString(j, "privacyPolicy", links.privacyPolicy);
     ReadString(j, "storePage", links.storePage);
-    if (auto it = j.find("promotionInterval"); it != j.end() && it->is_number()) {
-        float v = it->get<float>();
-        if (v > 0)
-            links.promotionInterval = v;
-        else
-            k9::Log::Warning("Front end links: promotionInterval {} is not positive; keeping {}", v, links.promotionInterval);
-    }
+    // A rotation slower than an hour, or faster than a frame or two, is a slip.
+    k9::JsonFields("frontend/links.json").Number(j, "promotionInterval", 0.05f, 3600.0f, links.promotionInterval);
     if (auto it = j.find("promotions"); it != j.end() && it->is_array()) {
         std::vector<Promotion> list;
         for (const auto& p : *it) {
@@ -90,6 +86,10 @@ FrontEndLinks FrontEndLinks::BuiltIn() {
 }
 
 FrontEndLinks FrontEndLinks::Parse(const std::string& json) {
+    if (k9::JsonTooDeep(json)) {
+        k9::Log::Error("Front end links: the settings nest deeper than {} levels; using the built-in links", k9::kMaxJsonDepth);
+        return BuiltIn();
+    }
     auto j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded()) {
         k9::Log::Error("Front end links: the settings are not valid JSON; using the built-in links");

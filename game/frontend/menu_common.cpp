@@ -39,7 +39,13 @@ k9::Rect MenuBannerStrip() {
 }
 
 void ShowCoins(const k9::Ref<k9::Text>& label) {
-    if (label) label->text = std::to_string(k9::Prefs::GetInt(keys::kTotalScore));
+    if (!label) return;
+    label->text = std::to_string(k9::Prefs::GetInt(keys::kTotalScore));
+    k9::GameObject* box = label->gameObject()->parent();
+    if (k9::GameObject* notice = box ? box->FindChild(kSaveNoticeName) : nullptr) {
+        const bool failing = k9::Prefs::SavingFails();
+        if (notice->activeSelf() != failing) notice->SetActive(failing);
+    }
 }
 
 }  // namespace game::frontend

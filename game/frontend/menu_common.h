@@ -20,6 +20,8 @@ inline constexpr const char* kMenuBackdropName = "MenuBackdrop";
 inline constexpr const char* kMusicName = "Music";
 inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kSplashSceneName = "Splash";
+// Beside each coin counter: shown while progress cannot be saved.
+inline constexpr const char* kSaveNoticeName = "SaveNotice";
 
 // Plays the player on "ClickSound"; a scene without one stays silent.
 void PlayClick();
@@ -64,7 +66,8 @@ inline constexpr float kMenuBannerGap = 12;
 // The strip in screen pixels at the current screen size.
 k9::Rect MenuBannerStrip();
 
-// Coin counters read the balance every frame.
+// Coin counters read the balance every frame, and show the save notice
+// beside them while saving fails.
 void ShowCoins(const k9::Ref<k9::Text>& label);
 
 }  // namespace game::frontend

@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -41,7 +45,12 @@ int BestStars(int level) {
     return std::clamp(Prefs::GetInt(LevelStarsKey(level)), 0, kMaxStars);
 }
 
-void AddCoins(int amount) { Prefs::SetInt(kTotalScore, Prefs::GetInt(kTotalScore) + amount); }
+void AddCoins(int amount) {
+    // Summed wide and cut, so a huge stored balance stops at the top instead
+    // of wrapping negative, and a negative one (hand-edited) restarts at 0.
+    const int64_t sum = int64_t(std::max(0, Prefs::GetInt(kTotalScore))) + amount;
+    Prefs::SetInt(kTotalScore, int(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max())));
+}
 
 int BikePrice(int bike) { return bike <= 0 ? 0 : Prefs::GetInt(BmxPriceKey(bike)); }
 int GunPrice(int gun) { return gun <= 0 ? 0 : Prefs::GetInt(GunPriceKey(gun)); }
@@ -50,9 +59,10 @@ bool IsOwned(int item, int price) { return price == 0 || Prefs::GetInt(UnlockedK
 
 bool TryBuy(int item, int price) {
     int balance = Prefs::GetInt(kTotalScore);
-    if (balance < price) return false;
+    if (price < 0 || balance < price) return false;
     Prefs::SetInt(kTotalScore, balance - price);
     Prefs::SetInt(UnlockedKey(item), item);
+    Prefs::FlushDurable();
     return true;
 }
 

@@ -48,6 +48,11 @@ inline constexpr std::array<IntDefault, 6> kFirstRunPrices{{
     {"gunPrice_04", 11500},
 }};
 
+// Coin amounts read from data files or the store beyond these are typing
+// slips or tampering: a level's reward and a shop price.
+inline constexpr int kMaxReward = 1'000'000;
+inline constexpr int kMaxPrice = 100'000'000;
+
 // Writes the first-run values in their fixed order, whatever is stored.
 // The main menu calls it when "FirstTime" is not 1.
 void WriteFirstRunDefaults();
@@ -55,6 +60,7 @@ void WriteFirstRunDefaults();
 // A win of `level`: opens the next level when it was the highest open one,
 // never past the last level.
 void UnlockAfterWin(int level);
+// Adds to the balance, which stays within 0 and the int limit.
 void AddCoins(int amount);
 
 inline constexpr int kMaxStars = 3;

@@ -252,6 +252,8 @@ void UIScript::Dia_Success() {
     SetShown(dia_success, true);
     keys::AddCoins(int(score));
     ScoringAndStars();
+    // The win, its coins and the unlock are on disk before the player sees them.
+    Prefs::FlushDurable();
 }
 
 void UIScript::ScoringAndStars() {

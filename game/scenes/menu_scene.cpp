@@ -163,6 +163,11 @@ k9::Text* CoinCounter(GameObject* panel) {
                                  k9::TextAnchor::MiddleLeft, true);
     label->shrinkToFit = true;
     label->color = Palette2D::kGold;
+    // Under the coins, since coins are what a failed save loses; shown by ShowCoins.
+    auto* notice = prefabs::Label(box->gameObject(), frontend::kSaveNoticeName, {0.5f, 0}, {420, 36}, {-70, -22},
+                                  "Progress cannot be saved", 24, k9::TextAnchor::MiddleRight, true);
+    notice->color = {1.0f, 0.45f, 0.4f, 1.0f};
+    notice->gameObject()->SetActive(false);
     return label;
 }
 
