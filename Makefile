@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test clang layers ci bench tsan soak fuzz screenshots install deb clean
+.PHONY: deps build play test clang layers ci bench tsan soak fuzz sounds screenshots install deb clean
 
 deps:
 	@bash scripts/install-deps
@@ -58,12 +58,20 @@ soak: deps
 	  rm -rf $$dir; \
 	done
 
+# Synthesises the sound effects and music into assets/audio/ (the files are kept in the repository).
+sounds: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target k9_soundgen
+	@mkdir -p assets/audio
+	@$(BUILD)/k9_soundgen assets/audio
+
 # Each loader's fuzz target for FUZZ_SECONDS (default 60), starting from the
 # seed corpus in tests/fuzz/corpus/NAME; what it finds lands in build-fuzz/.
 # Needs clang's libFuzzer; not part of make test.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = levels tuning ad_sequence sandbox links prefs_rows
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_FUZZ=ON -DK9_TESTS=OFF -DK9_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j$(JOBS) $(foreach t,$(FUZZ_TARGETS),--target $(t)_fuzz)
 	@for t in $(FUZZ_TARGETS); do \

@@ -127,7 +127,8 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             // Nobody looks at headless frames: skip collecting what would be drawn.
             k9::RenderSystem::Get().nullRenderer().collect = false;
             const float step = 1.0f / 60.0f;
-            for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            const int limit = options.seconds > 0 ? int(options.seconds / step + 0.5) : -1;
+            for (int frame = 0; (options.frames < 0 || frame < options.frames) && (limit < 0 || frame < limit); ++frame) {
                 engine.Step(step);
                 if (engine.quitRequested() || (stager && stager->done())) break;
             }

@@ -45,6 +45,14 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--seconds", "S", "stop after S seconds (real time in a window, game time headless)",
+         [](Options& o, const std::string& v) {
+             char* end = nullptr;
+             const double s = std::strtod(v.c_str(), &end);
+             return end && *end == 0 && s > 0 && (o.seconds = s, true);
+         }},
+        {"--record-audio", "PATH", "also write everything the mixer plays to a WAV file (window front end only)",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.recordAudio = v, true); }},
         {"--autoplay", "LEVELS", "the bot plays these levels from the splash on: all, 0-14, 3,5,7",
          [](Options& o, const std::string& v) {
              auto levels = ParseLevelList(v);

@@ -18,6 +18,8 @@ struct Options {
     int character = -1;
     int gun = -1;
     std::filesystem::path screenshot;
+    std::filesystem::path recordAudio;
+    double seconds = -1;  // stop after this long; -1: no limit
     bool help = false;
     bool version = false;
     bool gles = false;  // ask for an OpenGL ES 3.0 context instead of 3.3 core

@@ -90,7 +90,9 @@ void Garrage::RightArrow() {
 
 void Garrage::Buy() {
     PlayClick();
-    if (!keys::TryBuy(count, currCarPrice)) {
+    if (keys::TryBuy(count, currCarPrice)) {
+        PlayUi(sound::Sfx::Purchase);
+    } else {
         HideAll();
         SetShown(stage, false);
         SetShown(cashDialog, true);

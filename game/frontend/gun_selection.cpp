@@ -196,7 +196,9 @@ void GunSelection::GunTextureChange(int i) {
 
 void GunSelection::Buy() {
     PlayClick();
-    if (!keys::TryBuy(count, currGunPrice)) {
+    if (keys::TryBuy(count, currGunPrice)) {
+        PlayUi(sound::Sfx::Purchase);
+    } else {
         HideAllGuns();
         SetShown(cashDialog, true);
     }

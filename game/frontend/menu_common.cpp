@@ -17,6 +17,11 @@ void PlayClick() {
     if (auto* source = go->GetComponent<k9::AudioSource>()) source->Play();
 }
 
+void PlayUi(sound::Sfx sfx) {
+    k9::GameObject* go = k9::GameObject::Find(kClickSoundName);
+    if (go) sound::PlayOn(go->GetComponent<k9::AudioSource>(), sfx);
+}
+
 void KeepViewWidth::LateUpdate() {
     auto* camera = GetComponent<k9::Camera>();
     if (!camera) return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/canvas.h"
+#include "game/sound/sound_board.h"
 
 namespace k9 {
 class Text;
@@ -25,6 +26,8 @@ inline constexpr const char* kSaveNoticeName = "SaveNotice";
 
 // Plays the player on "ClickSound"; a scene without one stays silent.
 void PlayClick();
+// An interface one-shot through the click player (the purchase).
+void PlayUi(sound::Sfx sfx);
 // A panel's background lies on a canvas behind the 3D models, the rest of the
 // panel on the overlay in front: the shops' stands and the menu's street draw
 // between the two, so no button, text or dialog is ever hidden by a model.

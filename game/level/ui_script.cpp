@@ -17,6 +17,7 @@
 #include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
+#include "engine/render/camera.h"
 
 namespace game {
 
@@ -172,6 +173,8 @@ k9::Coroutine UIScript::TypeText() {
 }
 
 void UIScript::Update() {
+    // World sounds are heard from wherever the player looks from: the riding camera, then the on-foot one.
+    if (k9::Camera* cam = k9::Camera::main()) k9::AudioListener::Follow(cam->gameObject());
     if (!timerFlag) return;
     // The label shows the time at the start of the frame.
     const int s = int(time);
@@ -226,6 +229,8 @@ void UIScript::SuccessFunction() {
     successFlag = true;
     Invoke(&UIScript::Dia_Success, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    PlayUi(sound::Sfx::MissionComplete);
 }
 
 void UIScript::FailFunction() {
@@ -236,6 +241,9 @@ void UIScript::FailFunction() {
     outcomeReported_ = true;
     Invoke(&UIScript::Dia_Failed, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    // Before the dialog, which pauses all sound.
+    PlayUi(sound::Sfx::MissionFailed);
 }
 
 void UIScript::Dia_Success() {
@@ -261,6 +269,7 @@ void UIScript::ScoringAndStars() {
     if (levelRewardText) levelRewardText->text = reward;
     if (bonusText) bonusText->text = "0";
     if (scoreText) scoreText->text = reward;
+    PlayUi(sound::Sfx::CoinTick);
     StartCoroutine(_StarsCoroutine(kSuccessStars));
 }
 
@@ -269,6 +278,7 @@ k9::Coroutine UIScript::_StarsCoroutine(int n) {
         for (size_t i = 0; i < 3; ++i) {
             co_await k9::WaitForSeconds{kStarInterval};
             if (i < stars.size()) SetShown(stars[i], true);
+            PlayUi(sound::Sfx::Star);
         }
     }
     co_await k9::WaitForNextFrame{};
@@ -287,6 +297,10 @@ void UIScript::Dia_Failed() {
 void UIScript::ClickSound() const {
     if (GameObject* click = FindNamed(kClickSoundName))
         if (auto* player = click->GetComponent<k9::AudioSource>()) player->Play();
+}
+
+void UIScript::PlayUi(sound::Sfx sfx) const {
+    if (GameObject* click = FindNamed(kClickSoundName)) sound::PlayOn(click->GetComponent<k9::AudioSource>(), sfx);
 }
 
 k9::AudioSource* UIScript::MusicPlayer() const {

@@ -39,6 +39,7 @@
 #include "kits/fps/weapon_stats.h"
 #include "kits/tween/position_tween.h"
 #include "kits/tween/rotation_tween.h"
+#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -748,10 +749,10 @@ void BuildLoadingScreen(k9::Scene& scene, GunSelection& shop) {
 
 void BuildAudio(k9::Scene& scene) {
     auto* click = scene.CreateObject(kClickSoundName)->AddComponent<k9::AudioSource>();
-    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    sound::Assign(click, sound::Sfx::UiClick);
     click->playOnAwake = false;
     auto* music = scene.CreateObject(kMusicName)->AddComponent<k9::AudioSource>();
-    music->clip = prefabs::Clip(k9::ClipKind::Music);
+    music->clip = sound::Clip(sound::Sfx::MusicMenu);
     music->loop = true;
     music->playOnAwake = true;
 }

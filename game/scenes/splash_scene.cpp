@@ -14,6 +14,7 @@
 #include "game/frontend/splash.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
+#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void BuildSplashScene(k9::Scene& scene, const SplashOptions& options) {
     cam->AddComponent<k9::Camera>()->backgroundColor = {0.05f, 0.07f, 0.14f, 1};
 
     auto* click = scene.CreateObject(frontend::kClickSoundName)->AddComponent<k9::AudioSource>();
-    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    sound::Assign(click, sound::Sfx::UiClick);
     click->playOnAwake = false;
 
     GameObject* canvas = prefabs::CanvasRoot(scene, "Canvas", 0);
