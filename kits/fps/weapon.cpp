@@ -90,7 +90,7 @@ void Weapon::OnDisable() {
 
 float Weapon::reloadProgress() const {
     if (!reloading_ || stats.reloadTime <= 0) return 0;
-    return std::clamp(1.0f - reloadLeft_ / stats.reloadTime, 0.0f, 1.0f);
+    return std::clamp(1.0f - float(reloadLeft_) / stats.reloadTime, 0.0f, 1.0f);
 }
 
 void Weapon::Update() {
@@ -101,7 +101,7 @@ void Weapon::Update() {
     }
     if (!reloading_) return;
     reloadLeft_ -= Time::deltaTime;
-    if (reloadLeft_ > 0) return;
+    if (!Elapsed(-reloadLeft_, 0)) return;
     reloading_ = false;
     int want = stats.magazineSize - ammo;
     int take = reserve < 0 ? want : std::min(want, reserve);
