@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/combat/mission_names.h"
@@ -37,7 +38,7 @@ k9::Image* Piece(GameObject* parent, const char* name, Vec2 anchor, Vec2 size, V
 }  // namespace
 
 FootHud::Aim FootHud::AimAt(const k9::Vec3& origin, const k9::Vec3& direction, const GameObject* shooter) {
-    for (const k9::RaycastHit& h : k9::Physics::RaycastAll(origin, direction, kAimRange, k9::kits::kShotLayerMask)) {
+    for (const k9::RaycastHit& h : k9::Physics::RaycastAll(origin, direction, kAimRange, k9::layers::kShotMask)) {
         const GameObject* g = h.gameObject;
         if (!g || (shooter && (g == shooter || g->IsChildOf(shooter)))) continue;
         if (h.collider && h.collider->isTrigger && !IsPerson(g->tag)) continue;  // sensing volumes stop no shot that matters
