@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/system_services.h"
 #include "engine/render/render_system.h"
@@ -60,14 +61,16 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
 
     k9::platform::FrameClock clock;
     int frame = 0;
-    for (; options.frames < 0 || frame < options.frames; ++frame) {
-        if (platform.PumpEvents()) break;
+    k9::platform::RunFrameLoop([&] {
+        if (options.frames >= 0 && frame >= options.frames) return false;
+        if (platform.PumpEvents()) return false;
         engine.Step(clock.Tick());
         const bool last = engine.quitRequested() || frame + 1 == options.frames;
         if (wantShot && last) takeShot();
         platform.Present();
-        if (engine.quitRequested()) break;
-    }
+        ++frame;
+        return !engine.quitRequested();
+    });
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
         k9::RenderSystem::Get().Render();

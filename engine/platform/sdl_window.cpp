@@ -1,15 +1,18 @@
 #include "engine/platform/sdl_window.h"
 
 #include <SDL.h>
+#if defined(__linux__)
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl.h"
+#include "engine/platform/gl_api.h"
 
 namespace k9::platform {
 
@@ -111,7 +114,7 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     SDL_GL_MakeCurrent(window_, context_);
     KeepGlDriversLoaded();
     // Drivers may hand back another API or an older version than asked for.
-    if (epoxy_is_desktop_gl() == gles || epoxy_gl_version() < (gles ? 30 : 33))
+    if (GlIsEs() != gles || GlVersion() < (gles ? 30 : 33))
         return fail(std::string(api) + ": the driver gave " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     gles_ = gles;
     // Adaptive vsync first; plain vsync where the driver lacks it.

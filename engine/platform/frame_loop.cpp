@@ -1,0 +1,37 @@
+#include "engine/platform/frame_loop.h"
+
+#include <utility>
+
+#include "engine/core/threads.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace k9::platform {
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+std::function<bool()>& Frame() {
+    static std::function<bool()> frame;
+    return frame;
+}
+void OneFrame() {
+    FrameJobs::RunAll();
+    if (!Frame()()) emscripten_cancel_main_loop();
+}
+}  // namespace
+
+void RunFrameLoop(std::function<bool()> frame) {
+    Frame() = std::move(frame);
+    // 0: the browser's animation frame paces it; 1: do not come back here.
+    emscripten_set_main_loop(OneFrame, 0, 1);
+}
+#else
+void RunFrameLoop(std::function<bool()> frame) {
+    do FrameJobs::RunAll();
+    while (frame());
+}
+#endif
+
+}  // namespace k9::platform
