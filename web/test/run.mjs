@@ -285,6 +285,19 @@ async function closeAds() {
     throw new Error('a full-screen ad does not close');
 }
 
+// Waits until two pictures a second apart hardly differ (a text typed out, a panel slid in).
+async function waitStill(limitMs) {
+    const t0 = Date.now();
+    let before = await shot();
+    while (Date.now() - t0 < limitMs) {
+        await sleep(1000);
+        const now = await shot();
+        if (difference(now, before) < 0.2) return now;
+        before = now;
+    }
+    return before;
+}
+
 async function step(button, settleFrames, settleMs) {
     await tap(button);
     await waitFrames(settleFrames, settleMs);
@@ -353,8 +366,10 @@ try {
         starts.length ? JSON.stringify(starts.map((s) => s.values)) : 'no LevelStart event');
     await waitFrames(90, 3000);
     await closeAds();
-    const objective = await shot('06-objective.png');
-    await step('objectiveOk', 30, 1000);
+    // The objective is typed out before OK closes it.
+    const objective = await waitStill(30000);
+    fs.writeFileSync(path.join(outDir, '06-objective.png'), await page.screenshot({ type: 'png' }));
+    for (let i = 0; i < 3 && difference(await shot(), objective) < 3; i++) await step('objectiveOk', 30, 1500);
 
     const pedal = await canvasPoint(kButtons.pedal);
     await page.touchscreen.touchStart(pedal.x, pedal.y);
