@@ -18,6 +18,12 @@ namespace k9::platform {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool kEsOnly = true;
+#else
+constexpr bool kEsOnly = false;
+#endif
+
 bool DriverWasRequested() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
     return v && *v;
@@ -74,11 +80,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
         return false;
     }
     std::string coreError, esError;
-    if (config.api != GlApi::Gles) {
+    // A browser has only WebGL 2, which is OpenGL ES 3.0.
+    const bool esOnly = config.api == GlApi::Gles || kEsOnly;
+    if (!esOnly) {
         if (OpenWith(config, false, &coreError)) return true;
         if (config.api == GlApi::Auto) Log::Warning("No OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", coreError);
     }
-    if (config.api != GlApi::Core && OpenWith(config, true, &esError)) return true;
+    if ((esOnly || config.api != GlApi::Core) && OpenWith(config, true, &esError)) return true;
     if (error) *error = coreError.empty() ? esError : esError.empty() ? coreError : coreError + "; " + esError;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
