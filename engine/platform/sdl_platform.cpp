@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
@@ -25,21 +27,41 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
-    if (config.audio) {
+    if (config.audio || !config.recordAudio.empty()) {
         std::string why;
-        if (audio_.Open(&why)) AudioSystem::Get().SetBackend(&audio_);
-        else Log::Warning("No sound: {}", why);
+        bool open = audio_.Open(&why);
+        if (!open && !config.recordAudio.empty()) {
+            // No device, but a recording was asked for: mix into SDL's file device, which
+            // keeps real time (its silent one runs slow), writing to nowhere.
+            SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+            SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+            open = audio_.Open(&why);
+        }
+        if (open) {
+            AudioSystem::Get().SetBackend(&audio_);
+            SoundBank::SetDecoder([this](const std::string& name, const std::string& bytes, std::string* error) {
+                return audio_.Decode(name, bytes, error);
+            });
+            if (!config.recordAudio.empty() && !audio_.StartRecording(config.recordAudio, &why))
+                Log::Error("Cannot record the sound to {}: {}", config.recordAudio, why);
+        } else {
+            Log::Warning("No sound: {}", why);
+        }
     }
     return true;
 }
 
 void SdlPlatform::Close() {
     if (audio_.isOpen()) {
+        SoundBank::SetDecoder({});
         if (&AudioSystem::Get().backend() == &audio_) AudioSystem::Get().SetBackend(nullptr);
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }

@@ -17,6 +17,9 @@ namespace k9::platform {
 struct PlatformConfig {
     WindowConfig window;
     bool audio = true;  // a machine without a sound device still runs the game, silent
+    // Where the mixed sound also goes as a WAV file; empty for none. With it a
+    // machine without a sound device records through SDL's silent one.
+    std::string recordAudio;
 };
 
 class SdlPlatform {

@@ -50,6 +50,24 @@ void KeepGlDriversLoaded() {
 #endif
 }
 
+// A title bar point inside a display, so a window remembered on a screen that is gone still shows.
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 32 && y < r.y + r.h - 32) return true;
+    }
+    return false;
+}
+
+void SetIcon(SDL_Window* window, int size, const std::vector<uint8_t>& rgba) {
+    if (size <= 0 || rgba.size() != size_t(size) * size_t(size) * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
@@ -114,9 +132,14 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (config.x != WindowBounds::kCentred && config.y != WindowBounds::kCentred && OnSomeDisplay(config.x, config.y)) {
+        x = config.x;
+        y = config.y;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, config.width, config.height, flags);
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
+    SetIcon(window_, config.iconSize, config.iconRgba);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail(std::string(api) + ": " + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
@@ -132,6 +155,9 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     Log::Info("Window {}x{} on {}: {} ({})", config.width, config.height, SDL_GetCurrentVideoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    fullscreen_ = false;
+    beforeFullscreen_ = windowedBounds();
+    if (config.fullscreen) ToggleFullscreen();
     return true;
 }
 
@@ -142,6 +168,14 @@ void SdlWindow::DestroyWindow() {
     window_ = nullptr;
 }
 
+WindowBounds SdlWindow::windowedBounds() const {
+    if (!window_ || fullscreen_) return beforeFullscreen_;
+    WindowBounds b;
+    SDL_GetWindowPosition(window_, &b.x, &b.y);
+    SDL_GetWindowSize(window_, &b.width, &b.height);
+    return b;
+}
+
 void SdlWindow::Close() {
     if (!window_) return;
     DestroyWindow();
@@ -150,6 +184,7 @@ void SdlWindow::Close() {
 
 void SdlWindow::ToggleFullscreen() {
     if (!window_) return;
+    if (!fullscreen_) beforeFullscreen_ = windowedBounds();
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -54,6 +54,18 @@ TEST(AutoplayOptions, BotFlagsParseAndNeedAutoplay) {
     EXPECT_EQ(app::ParseOptions({"--seed", "3"}).error, "") << "a seed alone still seeds a person's game";
 }
 
+TEST(AutoplayOptions, ScreenAndWindowFlags) {
+    auto r = app::ParseOptions({"--show", "gun_shop", "--window", "2400x1080"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.show, "gun_shop");
+    EXPECT_EQ(r.options.windowWidth, 2400);
+    EXPECT_EQ(r.options.windowHeight, 1080);
+    for (const char* bad : {"2400", "x1080", "2400x", "10x10", "2400x1080x3", "axb"})
+        EXPECT_FALSE(app::ParseOptions({"--window", bad}).error.empty()) << bad;
+    const std::string error = app::ParseOptions({"--show", "nowhere"}).error;
+    EXPECT_NE(error.find("main_menu"), std::string::npos) << "the error lists the screens: " << error;
+}
+
 TEST(AutoplayPlan, LoseKindsCostExactlyTheLevelsTheMissionsAllow) {
     const std::vector<int> innocent{1, 2, 5, 7, 9, 10, 13}, late{4, 5, 12, 13}, death{2, 6, 10, 14};
     for (int level = 0; level < 15; ++level) {
