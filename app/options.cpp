@@ -76,6 +76,16 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
         {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
          [](Options& o, const std::string&) { return o.gles = true; }},
+        {"--render-scale", "S", "the 3D pass's share of the screen's resolution: 0.6 to 1 fixes it, 0 lets it follow the frame time",
+         [](Options& o, const std::string& v) {
+             char* end = nullptr;
+             const float f = std::strtof(v.c_str(), &end);
+             if (v.empty() || *end != '\0' || !(f == 0 || (f >= 0.6f && f <= 1.0f))) return false;
+             o.renderScale = f;
+             return true;
+         }},
+        {"--overdraw", nullptr, "show overdraw: the brighter a pixel of the world, the more layers were shaded there",
+         [](Options& o, const std::string&) { return o.overdraw = true; }},
         {"--version", nullptr, "print the version and the commit it was built from",
          [](Options& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},

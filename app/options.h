@@ -23,6 +23,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool gles = false;  // ask for an OpenGL ES 3.0 context instead of 3.3 core
+    float renderScale = -1;  // --render-scale: 0 follows the frame time, 0.6 to 1 fixes it; -1: the saved setting
+    bool overdraw = false;   // --overdraw: show how many layers each pixel of the world was shaded
     // --autoplay: the levels the bot plays, in order; empty when a person plays.
     std::vector<int> autoplayLevels;
     std::string autoplayLose;  // "", "innocent", "late" or "death"

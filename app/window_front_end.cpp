@@ -24,6 +24,11 @@
 
 namespace app {
 
+namespace {
+// 0 (or absent): the 3D pass's resolution follows the frame time; 0.6 to 1 fixes it.
+constexpr const char* kRenderScaleKey = "RenderScale";
+}  // namespace
+
 bool DisplayAvailable(std::string* why) {
     std::string reason;
     if (k9::platform::DisplayAvailable(&reason)) return true;
@@ -60,6 +65,17 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+    // The saved setting fixes the 3D resolution unless the flag says otherwise.
+    float scale = options.renderScale;
+    if (scale < 0) {
+        scale = k9::Prefs::GetFloat(kRenderScaleKey);
+        if (scale != 0 && !(scale >= k9::DynamicResolution::kFloor && scale <= 1.0f)) {
+            k9::Log::Warning("Setting {} = {} is not 0 or 0.6 to 1; the 3D resolution follows the frame time", kRenderScaleKey, scale);
+            scale = 0;
+        }
+    }
+    platform.renderer().resolution().SetFixed(scale);
+    platform.renderer().SetOverdrawView(options.overdraw);
     game::sound::Preload();  // every sound file decoded now, not as it first plays
 
     // A phone may end a game in the background without another word: save on the way out.

@@ -111,6 +111,14 @@ void Log::CloseFile() {
     s.file = nullptr;
 }
 
+void Log::DropOlderFile() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(s.path + ".1", ec);
+}
+
 void Log::SetStderr(bool on) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

@@ -41,6 +41,8 @@ public:
     // becomes PATH.1, replacing the older one, and a fresh file starts.
     static constexpr size_t kDefaultMaxFileBytes = 512 * 1024;
     static void SetFile(const std::string& path, size_t maxFileBytes = kDefaultMaxFileBytes);
+    // Deletes PATH.1, the rotated older file, to give its room back (a full disk).
+    static void DropOlderFile();
     static void SetStderr(bool on);
     static void CloseFile();
 

@@ -105,8 +105,13 @@ bool SdlPlatform::RebuildRenderer() {
     Log::Warning("The GL context was lost; building the renderer again");
     if (renderer_ && &RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
     // The old names mean nothing in the new context; drop them before new ones are made.
+    // What the game chose of the drawing carries over.
+    const float fixedScale = renderer_ ? renderer_->resolution().fixed() : 1.0f;
+    const bool overdraw = renderer_ && renderer_->overdrawView();
     renderer_.reset();
     renderer_ = std::make_unique<GlRenderer>();
+    renderer_->resolution().SetFixed(fixedScale);
+    renderer_->SetOverdrawView(overdraw);
     std::string why;
     if (!renderer_->Init(&why)) {
         Log::Error("The renderer could not be built again ({}); quitting", why);
@@ -118,7 +123,15 @@ bool SdlPlatform::RebuildRenderer() {
     return true;
 }
 
-void SdlPlatform::Present() { window_.Swap(); }
+// The frame's own time is from the end of the last swap to the start of this
+// one: a wait for the display is not drawing.
+void SdlPlatform::Present() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (renderer_ && lastSwapEnd_ != 0)
+        renderer_->NoteFrameTime(double(now - lastSwapEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    window_.Swap();
+    lastSwapEnd_ = SDL_GetPerformanceCounter();
+}
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;

@@ -3,6 +3,7 @@
 // window and GL context, the renderer plugged into the render system, the
 // event pump feeding the input, and the sound device plugged into the audio
 // system. Closing hands the engine back its null renderer and null mixer.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ private:
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
+    uint64_t lastSwapEnd_ = 0;
     std::unique_ptr<SdlEventPump> pump_;
     MixerAudioBackend audio_;
     std::function<void()> onBackground_;

@@ -492,8 +492,10 @@ void FlushStore(Store& s) {
     bool ok = TryFlush(s, reason);
     const int code = sqlite3_errcode(s.db) & 0xff;
     if (!ok && (code == SQLITE_FULL || code == SQLITE_IOERR)) {
-        // The write-ahead log may hold most of the space the disk had: fold it
-        // into the file, cut it to nothing and try once more.
+        // Progress matters more than old log lines and the write-ahead log may
+        // hold most of the space the disk had: drop the first, fold the second
+        // into the file and cut it to nothing, then try once more.
+        Log::DropOlderFile();
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         ok = TryFlush(s, reason);
     }
