@@ -7,10 +7,12 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/screen_stager.h"
 #include "app/version.h"
 #include "app/window_front_end.h"
 #include "engine/platform/sdl_files.h"
@@ -28,8 +30,6 @@ public:
     void OnSceneUnloading(k9::Scene&) override { k9::Prefs::Flush(); }
 };
 
-}  // namespace
-
 std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesystem::path& exeDir) {
     // An explicit folder wins over the ones found beside the program.
     if (!options.assetsDir.empty()) return options.assetsDir;
@@ -43,18 +43,39 @@ std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesys
     return candidates.front();
 }
 
+}  // namespace
+
 int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     Options options = given;
     if (options.dataDir.empty()) options.dataDir = k9::platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // Before anything in the folder is touched, the log included.
+    k9::DataDirLock lock;
+    std::string lockProblem;
+    switch (lock.Acquire(options.dataDir, &lockProblem)) {
+        case k9::DataDirLock::Result::Locked: break;
+        case k9::DataDirLock::Result::HeldByAnother:
+            std::fprintf(stderr, "k9patrol: the game is already running with the data folder %s\n", options.dataDir.string().c_str());
+            return 2;
+        case k9::DataDirLock::Result::Unavailable:
+            k9::Log::Warning("Cannot lock the data folder ({}); a second game on it would not be noticed", lockProblem);
+            break;
+    }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
 
     k9::platform::UseSdlFileReads();
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
     k9::Log::Info("Assets from {}", k9::Assets::Root().string());
-    k9::Prefs::Open(options.dataDir);
+    // A staged screen starts from a store of its own, leaving the player's alone.
+    const game::frontend::TourScreen* show = options.show.empty() ? nullptr : game::frontend::FindTourScreen(options.show);
+    if (show) {
+        k9::Prefs::OpenInMemory();
+        game::frontend::PrepareTourStore(*show);
+    } else {
+        k9::Prefs::Open(options.dataDir);
+    }
     k9::Analytics::Open(options.dataDir);
 
     int exitCode = 0;
@@ -73,18 +94,27 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         }
         // The bot plays through the same frame loop as a person, in either front end;
         // it is there before the first scene so its seed reaches what that scene reads.
+        std::unique_ptr<ScreenStager> stager;
+        if (show) {
+            stager = std::make_unique<ScreenStager>(*show);
+            engine.AddSystem(stager.get());
+        }
         std::unique_ptr<autoplay::AutoplayDriver> bot;
         if (exitCode == 0 && !options.autoplayLevels.empty()) {
             bot = std::make_unique<autoplay::AutoplayDriver>(options);
             bot->Attach(engine);
         }
+        const std::string firstScene = show ? show->scene : options.scene;
         if (exitCode != 0) {
-        } else if (!options.scene.empty()) {
-            if (k9::SceneManager::IndexOf(options.scene) < 0) {
-                k9::Log::Error("No scene named '{}' in the build list", options.scene);
+        } else if (!firstScene.empty()) {
+            if (k9::SceneManager::IndexOf(firstScene) < 0) {
+                std::string names;
+                for (int i = 0; i < k9::SceneManager::SceneCount(); ++i)
+                    names += (i ? ", " : "") + k9::SceneManager::NameOf(i);
+                k9::Log::Error("No scene named '{}' in the build list; the scenes are: {}", firstScene, names);
                 exitCode = 2;
             } else {
-                engine.StartScene(options.scene);
+                engine.StartScene(firstScene);
             }
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
@@ -97,23 +127,29 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             // Nobody looks at headless frames: skip collecting what would be drawn.
             k9::RenderSystem::Get().nullRenderer().collect = false;
             const float step = 1.0f / 60.0f;
-            for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            const int limit = options.seconds > 0 ? int(options.seconds / step + 0.5) : -1;
+            for (int frame = 0; (options.frames < 0 || frame < options.frames) && (limit < 0 || frame < limit); ++frame) {
                 engine.Step(step);
-                if (engine.quitRequested()) break;
+                if (engine.quitRequested() || (stager && stager->done())) break;
             }
             engine.RemoveSystem(&ui);
             engine.RemoveSystem(&input);
         } else if (exitCode == 0) {
-            exitCode = RunWindowed(engine, options);
+            exitCode = RunWindowed(engine, options, [&] { return stager && stager->done(); });
         }
         if (bot) {
             if (exitCode == 0) exitCode = bot->exitCode();
             bot->Detach(engine);
         }
+        if (stager) engine.RemoveSystem(stager.get());
         engine.RemoveSystem(&prefsSystem);
     }
     Orvex::ShutdownAds();
-    k9::Prefs::Close();
+    // Nobody sees a headless run's menus, so its exit code says what was lost.
+    if (!k9::Prefs::Close() && options.headless && exitCode == 0) {
+        std::fprintf(stderr, "k9patrol: the last changes to the settings and progress could not be saved\n");
+        exitCode = 3;
+    }
     k9::Analytics::Close();
     k9::Log::Info("K9 Patrol stopped");
     k9::Log::CloseFile();
@@ -129,6 +165,10 @@ int Main(int argc, char** argv) {
     }
     if (r.options.help) {
         std::printf("%s", Usage().c_str());
+        return 0;
+    }
+    if (r.options.show == "list") {
+        for (const auto& screen : game::frontend::TourScreens()) std::printf("%s\n", screen.name.c_str());
         return 0;
     }
     if (r.options.version) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "game/frontend/screen_tour.h"
+
 namespace app {
 
 namespace {
@@ -43,6 +45,14 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--seconds", "S", "stop after S seconds (real time in a window, game time headless)",
+         [](Options& o, const std::string& v) {
+             char* end = nullptr;
+             const double s = std::strtod(v.c_str(), &end);
+             return end && *end == 0 && s > 0 && (o.seconds = s, true);
+         }},
+        {"--record-audio", "PATH", "also write everything the mixer plays to a WAV file (window front end only)",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.recordAudio = v, true); }},
         {"--autoplay", "LEVELS", "the bot plays these levels from the splash on: all, 0-14, 3,5,7",
          [](Options& o, const std::string& v) {
              auto levels = ParseLevelList(v);
@@ -60,8 +70,22 @@ const std::vector<Flag>& Flags() {
          }},
         {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
          [](Options& o, const std::string&) { return o.chaos = true; }},
+        {"--show", "SCREEN", "stage a front-end screen from a store in memory, then exit; 'list' names them",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.show = v, true); }},
+        {"--window", "WxH", "open the window this many pixels big instead of the remembered size",
+         [](Options& o, const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
         {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
          [](Options& o, const std::string&) { return o.gles = true; }},
+        {"--render-scale", "S", "the 3D pass's share of the screen's resolution: 0.6 to 1 fixes it, 0 lets it follow the frame time",
+         [](Options& o, const std::string& v) {
+             char* end = nullptr;
+             const float f = std::strtof(v.c_str(), &end);
+             if (v.empty() || *end != '\0' || !(f == 0 || (f >= 0.6f && f <= 1.0f))) return false;
+             o.renderScale = f;
+             return true;
+         }},
+        {"--overdraw", nullptr, "show overdraw: the brighter a pixel of the world, the more layers were shaded there",
+         [](Options& o, const std::string&) { return o.overdraw = true; }},
         {"--version", nullptr, "print the version and the commit it was built from",
          [](Options& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }},
@@ -109,7 +133,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--autoplay-lose, --json and --chaos need --autoplay";
         return r;
     }
+    if (o.headless && !o.screenshot.empty()) {
+        r.error = "--screenshot needs a rendered frame and --headless renders none (render offscreen instead: "
+                  "SDL_VIDEODRIVER=offscreen without --headless)";
+        return r;
+    }
+    if (!o.show.empty() && o.show != "list" && !game::frontend::FindTourScreen(o.show)) {
+        std::string names;
+        for (const auto& screen : game::frontend::TourScreens()) names += (names.empty() ? "" : ", ") + screen.name;
+        r.error = fmt::format("no screen named '{}' (screens: {})", o.show, names);
+        return r;
+    }
     return r;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), 64, 8192, w) || !ParseInt(text.substr(x + 1), 64, 8192, h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 std::optional<std::vector<int>> ParseLevelList(const std::string& text) {

@@ -1,6 +1,12 @@
 #include "app/window_front_end.h"
 
+#include <algorithm>
+#include <chrono>
+#include "app/window_memory.h"
+#include "game/frontend/menu_art.h"
+
 #include <cstdio>
+#include <thread>
 #include <memory>
 
 #include "engine/core/core.h"
@@ -9,6 +15,7 @@
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
+#include "game/sound/sound_board.h"
 #include "engine/platform/system_services.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -16,6 +23,11 @@
 #include "game/frontend/clipboard.h"
 
 namespace app {
+
+namespace {
+// 0 (or absent): the 3D pass's resolution follows the frame time; 0.6 to 1 fixes it.
+constexpr const char* kRenderScaleKey = "RenderScale";
+}  // namespace
 
 bool DisplayAvailable(std::string* why) {
     std::string reason;
@@ -27,15 +39,44 @@ bool DisplayAvailable(std::string* why) {
     return false;
 }
 
-int RunWindowed(k9::Engine& engine, const Options& options) {
+int RunWindowed(k9::Engine& engine, const Options& options, const std::function<bool()>& finished) {
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
+    config.recordAudio = options.recordAudio.string();
+    // A size on the command line (screenshots) neither reads nor changes what is remembered.
+    const bool remember = options.windowWidth == 0;
+    if (remember) {
+        RememberedWindow w = LoadRememberedWindow();
+        config.window.width = w.bounds.width;
+        config.window.height = w.bounds.height;
+        config.window.x = w.bounds.x;
+        config.window.y = w.bounds.y;
+        config.window.fullscreen = w.fullscreen;
+    } else {
+        config.window.width = options.windowWidth;
+        config.window.height = options.windowHeight;
+    }
+    constexpr int kIconSize = 64;
+    config.window.iconSize = kIconSize;
+    config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
     std::string error;
     if (!platform.Open(config, &error)) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
+    // The saved setting fixes the 3D resolution unless the flag says otherwise.
+    float scale = options.renderScale;
+    if (scale < 0) {
+        scale = k9::Prefs::GetFloat(kRenderScaleKey);
+        if (scale != 0 && !(scale >= k9::DynamicResolution::kFloor && scale <= 1.0f)) {
+            k9::Log::Warning("Setting {} = {} is not 0 or 0.6 to 1; the 3D resolution follows the frame time", kRenderScaleKey, scale);
+            scale = 0;
+        }
+    }
+    platform.renderer().resolution().SetFixed(scale);
+    platform.renderer().SetOverdrawView(options.overdraw);
+    game::sound::Preload();  // every sound file decoded now, not as it first plays
 
     // A phone may end a game in the background without another word: save on the way out.
     platform.SetBackgroundHandler([] { k9::Prefs::Flush(); });
@@ -61,15 +102,34 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
 
     k9::platform::FrameClock clock;
     int frame = 0;
+    double elapsed = 0;
+    // While recording, the game runs on the mixer's clock: a frame waits for the
+    // sound of the last one, so the file and the game keep time however slow either is.
+    const bool audioClock = platform.audio().isRecording();
+    double heard = 0;
     k9::platform::RunFrameLoop([&] {
         if (options.frames >= 0 && frame >= options.frames) return false;
         if (platform.PumpEvents()) return false;
-        engine.Step(clock.Tick());
-        const bool last = engine.quitRequested() || frame + 1 == options.frames;
+        double dt = 0;
+        if (audioClock) {
+            double now = platform.audio().recordedSeconds();
+            for (int waited = 0; now - heard < 1.0 / 120.0 && waited < 1000; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                now = platform.audio().recordedSeconds();
+            }
+            dt = std::min(now - heard, 0.1);
+            heard = now;
+        } else {
+            dt = clock.Tick();
+        }
+        elapsed += dt;
+        engine.Step(dt);
+        const bool timeUp = options.seconds > 0 && elapsed >= options.seconds;
+        const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished()) || timeUp;
         if (wantShot && last) takeShot();
         platform.Present();
         ++frame;
-        return !engine.quitRequested();
+        return !last;
     });
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
@@ -77,6 +137,7 @@ int RunWindowed(k9::Engine& engine, const Options& options) {
         takeShot();
     }
 
+    if (remember) RememberWindow({platform.window().windowedBounds(), platform.window().fullscreen()});
     Orvex::SetUrlOpener({});
     game::frontend::SetClipboardWriter({});
     if (ui) engine.RemoveSystem(ui.get());

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "bench/bench_engine.h"
+#include "bench/temp_dir.h"
 #include "engine/core/core.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
@@ -62,12 +63,16 @@ BENCHMARK(BM_LoadGameplayRestart)->Unit(benchmark::kMillisecond);
 void BM_StartupToMainMenu(benchmark::State& state) {
     k9::Log::SetStderr(false);
     k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
-    auto dir = std::filesystem::temp_directory_path() / "k9bench-startup";
+    bench::TempDir dir("k9bench-startup");
+    if (!dir.ok()) {
+        state.SkipWithError("cannot make a temp folder");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
+        dir.Clear();
         state.ResumeTiming();
-        k9::Prefs::Open(dir);
+        k9::Prefs::Open(dir.path());
         {
             bench::BenchEngine b;
             game::RegisterScenes();
@@ -76,7 +81,6 @@ void BM_StartupToMainMenu(benchmark::State& state) {
         }
         k9::Prefs::Close();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMillisecond);
 

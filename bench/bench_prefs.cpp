@@ -1,21 +1,17 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
+#include "bench/temp_dir.h"
 #include "engine/prefs/prefs.h"
 
 namespace k9 {
 namespace {
-namespace fs = std::filesystem;
 
 // The main menu's per-frame settings work on a real file-backed store.
 // dragging: the sliders change every frame, so a flush lands every 15 frames;
 // otherwise the menu rewrites the values it already has.
 void MenuFrame(benchmark::State& state, bool dragging) {
-    std::string pattern = (fs::temp_directory_path() / "k9-bench-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || !Prefs::Open(pattern)) {
+    bench::TempDir dir("k9-bench-prefs");
+    if (!dir.ok() || !Prefs::Open(dir.path())) {
         state.SkipWithError("cannot open a file-backed store");
         return;
     }
@@ -28,8 +24,6 @@ void MenuFrame(benchmark::State& state, bool dragging) {
     }
     state.counters["flushes"] = Prefs::FlushCountForTests();
     Prefs::Close();
-    std::error_code ec;
-    fs::remove_all(pattern, ec);
 }
 
 void BM_PrefsMenuFrameDragging(benchmark::State& state) { MenuFrame(state, true); }

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+
+#include "bench/temp_dir.h"
 
 namespace {
 
@@ -19,8 +22,13 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
         state.SkipWithError("k9patrol is not built");
         return;
     }
-    auto dir = std::filesystem::temp_directory_path() / "k9bench-autoplay";
-    auto out = std::filesystem::temp_directory_path() / "k9bench-autoplay.txt";
+    bench::TempDir tmp("k9bench-autoplay");
+    if (!tmp.ok()) {
+        state.SkipWithError("cannot make a temp folder");
+        return;
+    }
+    const auto dir = tmp.path() / "data";
+    const auto out = tmp.path() / "stdout.txt";
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         auto t0 = std::chrono::steady_clock::now();
@@ -56,8 +64,35 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
         state.counters["levels"] = levels;
         state.counters["exit_code"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayAllProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From exec to the first main-menu frame drawn offscreen, GL context and
+// shaders included: the game is started on the menu for one frame, so the
+// figure also holds its exit, and is the most the wait can be.
+void BM_ExecToFirstMenuFrame(benchmark::State& state) {
+    const std::string exe = std::string(K9_BINARY_DIR) + "/k9patrol";
+    bench::TempDir tmp("k9bench-exec");
+    if (!std::filesystem::exists(exe) || !tmp.ok()) {
+        state.SkipWithError("k9patrol is not built, or no temp folder");
+        return;
+    }
+    int failures = 0;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            execl(exe.c_str(), exe.c_str(), "--scene", "Menu", "--frames", "1", "--data-dir", tmp.path().c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_ExecToFirstMenuFrame)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,7 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "bench/bench_engine.h"
 #include "engine/core/core.h"
@@ -15,6 +21,18 @@
 #include "engine/prefs/prefs.h"
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
 
 void UseOffscreenWithoutDisplay() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -67,7 +85,11 @@ void BM_RenderShowcase1000Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// A level being played, drawn as the player sees it: the city, traffic, people, HUD.
+// A level being played, drawn as the player sees it: the city, traffic, people,
+// HUD. Args: the level, and the 3D pass's fixed scale in percent (0: it follows
+// the frame time, as in the game). Per frame: the whole frame's wall time
+// (median and 95th percentile), the main thread's CPU time, the GPU's own time,
+// draw calls, triangles, and the pixels the 3D pass shaded against its size.
 void BM_RenderGameplayFrame(benchmark::State& state) {
     UseOffscreenWithoutDisplay();
     k9::Prefs::OpenInMemory();
@@ -75,10 +97,53 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
     bench::BenchEngine b;
     k9::platform::SdlPlatform platform;
     if (!OpenBenchWindow(platform, state)) return;
+    const int fixedPercent = int(state.range(1));
+    platform.renderer().resolution().SetFixed(float(fixedPercent) / 100.0f);
     bench::PlayLevelFor(b.engine, int(state.range(0)), 5.0f);
-    DrawFrames(state, b.engine, platform);
+    auto frame = [&] {
+        platform.PumpEvents();
+        b.engine.Step(1 / 60.f);
+        glFinish();
+        platform.Present();
+    };
+    for (int i = 0; i < 60; ++i) frame();  // the scale settles, the caches fill
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> wallMs, cpuMs, gpuMs, pixels, scales;
+    double drawCalls = 0, triangles = 0, worldPixels = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        frame();
+        cpuMs.push_back(ThreadCpuMs() - c0);
+        wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const auto& st = platform.renderer().stats();
+        if (st.gpuMs >= 0) gpuMs.push_back(st.gpuMs);
+        if (st.pixelsShaded >= 0) pixels.push_back(st.pixelsShaded);
+        scales.push_back(st.worldScale);
+        drawCalls += st.drawCalls;
+        triangles += st.triangles;
+        worldPixels += double(st.worldWidth) * double(st.worldHeight);
+    }
+    const double n = double(state.iterations());
+    state.counters["median_ms"] = Quantile(wallMs, 0.5);
+    state.counters["p95_ms"] = Quantile(wallMs, 0.95);
+    state.counters["cpu_ms"] = Quantile(cpuMs, 0.5);
+    state.counters["gpu_ms"] = gpuMs.empty() ? -1 : Quantile(gpuMs, 0.5);
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["pixels_shaded"] = pixels.empty() ? -1 : Quantile(pixels, 0.5);
+    state.counters["overdraw"] = pixels.empty() ? -1 : Quantile(pixels, 0.5) / (worldPixels / n);
+    state.counters["scale"] = Quantile(scales, 0.5);
+    state.counters["fixed_scale"] = fixedPercent / 100.0;
+    state.SetLabel(fmt::format("level {}, {}", state.range(0), fixedPercent ? fmt::format("fixed at {}%", fixedPercent) : "dynamic"));
     platform.Close();
 }
-BENCHMARK(BM_RenderGameplayFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Levels 0, 4 and 12 (the busiest), at full resolution and with the resolution following the frame time.
+BENCHMARK(BM_RenderGameplayFrame)
+    ->ArgsProduct({{0, 4, 12}, {100, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace

@@ -42,7 +42,7 @@ add_library(PkgConfig::SDL2 ALIAS k9_web_sdl)
 
 set(K9_WEB_LINK_FLAGS
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
   # SDL's audio and timers call these emscripten helpers; the names start with $,
   # which no build tool passes through unharmed, so they come from a file.

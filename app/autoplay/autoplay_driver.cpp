@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
+#include "engine/core/json_fields.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/screen.h"
 #include "engine/prefs/prefs.h"
@@ -31,6 +34,15 @@ constexpr int kDialogSettleFrames = 30;
 constexpr int kDialogGiveUpFrames = 60 * 60;
 // Frames a stuck level gets to leave through its pause menu.
 constexpr int kLeaveGiveUpFrames = 600;
+// Under chaos a stuck level is restarted from its pause menu this often before
+// the bot gives up on it.
+constexpr int kStuckRestarts = 3;
+// The mission buttons are opened by the panel's first Update: judged only
+// once the panel has been up this many frames.
+constexpr int kMissionSettleFrames = 5;
+// After the gun shop's Next the level loads: the bot keeps its hands off the
+// menus meanwhile, for at most this many frames.
+constexpr int kAwaitLevelFrames = 60 * 20;
 
 bool Active(const k9::Ref<k9::GameObject>& g) { return g && g->activeInHierarchy(); }
 
@@ -43,14 +55,24 @@ std::string LevelList(const std::vector<int>& levels) {
 }  // namespace
 
 void SeedAdSandbox(uint32_t seed) {
-    auto sandbox = k9::Assets::LoadJsonFile("ads/sandbox.json");
+    // By file: the named assets are registered later, with the scenes.
+    constexpr const char* kFile = "ads/sandbox.json";
+    auto sandbox = k9::Assets::LoadJsonFile(kFile);
     if (!sandbox) return;
+    // A network part of the wrong kind is left for the networks' reader to
+    // report; a root of the wrong kind is replaced so the seed still holds.
+    if (!sandbox->is_object()) {
+        k9::JsonFields(kFile).BadRoot("an object");
+        *sandbox = nlohmann::json::object();
+    }
     (*sandbox)["seed"] = seed;
     // Networks that answer at once, waited for at the end of every frame (see
     // PostLateUpdate): an answer then lands on a fixed frame, not whenever the
     // machine's clock says, so a chaotic run with its pauses and ads repeats too.
-    for (const char* network : {"admob", "unityads"})
-        if (sandbox->contains(network)) (*sandbox)[network]["latency"] = {0.0, 0.0};
+    for (const char* network : {"admob", "unityads"}) {
+        auto it = sandbox->find(network);
+        if (it != sandbox->end() && it->is_object()) (*it)["latency"] = {0.0, 0.0};
+    }
     k9::Assets::SetOverride(Orvex::kSandboxAssetName, sandbox->dump());
 }
 
@@ -79,10 +101,15 @@ void AutoplayDriver::Detach(k9::Engine& engine) {
 
 int AutoplayDriver::exitCode() const {
     if (!done_ || reports_.size() < runs_.size()) return 1;
-    for (const LevelReport& r : reports_) {
-        // Under chaos a lost level is played again; only a stuck or locked one is a fault.
-        const bool tolerated = chaos_ && r.outcome == "failure";
-        if (!r.AsIntended() && !tolerated) return 1;
+    for (size_t i = 0; i < reports_.size(); ++i) {
+        const LevelReport& r = reports_[i];
+        if (r.AsIntended()) continue;
+        // Under chaos a lost or stuck level is played again; it counts once a
+        // later try of it ended as intended. A locked level is always a fault.
+        bool replayed = false;
+        for (size_t j = i + 1; chaos_ && r.outcome != "locked" && j < reports_.size(); ++j)
+            replayed |= reports_[j].level == r.level && reports_[j].AsIntended();
+        if (!replayed) return 1;
     }
     return 0;
 }
@@ -151,6 +178,13 @@ void AutoplayDriver::StepFrontEnd() {
         Report("stuck", 0, frontFrames_, 0);
         return Finish();
     }
+    k9::GameObject* missions = FindActiveInScene(game::kMissionSelectionPanelName);
+    missionFrames_ = missions ? missionFrames_ + 1 : 0;
+    if (awaitLevelFrames_ > 0) {
+        --awaitLevelFrames_;
+        if (clicker_.ready()) clicker_.CloseFullScreenAd();
+        return;
+    }
     if (!clicker_.ready()) return;
     if (clicker_.CloseFullScreenAd()) return;
 
@@ -183,10 +217,10 @@ void AutoplayDriver::StepFrontEnd() {
             return;
         }
     }
-    if (k9::GameObject* missions = FindActiveInScene(game::kMissionSelectionPanelName)) {
+    if (missions) {
         garageDetour_ = false;
         k9::GameObject* levelButton = FindActive(missions, fmt::format("Level ({})", run->level + 1));
-        if (!levelButton) return;
+        if (!levelButton || missionFrames_ < kMissionSettleFrames) return;
         auto* b = levelButton->GetComponent<k9::Button>();
         const bool locked = !b || !b->interactable || FindActive(levelButton, "Lock");
         if (locked) {
@@ -200,8 +234,9 @@ void AutoplayDriver::StepFrontEnd() {
         k9::GameObject* panel = FindActiveInScene(panelName);
         if (!panel) continue;
         // The shown rider or gun may not be owned yet: the arrows lead back to one that is.
-        if (k9::Button* next = FindButton(panel, "Btn_Next")) clicker_.Click(next);
-        else if (k9::Button* left = FindButton(panel, "Btn_Left")) clicker_.Click(left);
+        if (k9::Button* next = FindButton(panel, "Btn_Next")) {
+            if (clicker_.Click(next) && std::string_view(panelName) == game::kGunsPanelName) awaitLevelFrames_ = kAwaitLevelFrames;
+        } else if (k9::Button* left = FindButton(panel, "Btn_Left")) clicker_.Click(left);
         return;
     }
     if (k9::Button* play = FindButton(FindActiveInScene(game::kMainMenuPanelName), "Btn_Play")) clicker_.Click(play);
@@ -216,6 +251,7 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         gunner_.Reset();
         onFoot_ = false;
         frontFrames_ = 0;
+        awaitLevelFrames_ = 0;
         if (const PlannedRun* run = CurrentRun(); run && run->level != game::General::CurrentLevel)
             k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level, game::General::CurrentLevel);
     }
@@ -240,10 +276,20 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         }
         // A pause menu that never opens must not hold the run for ever.
         if (++level_.leavingFrames > kLeaveGiveUpFrames) return Finish();
-        // Out through the pause menu, as a player gives up on a level.
+        // Through the pause menu, as a player would: under chaos, which can
+        // wedge a level (a dead end), restart it and play it again; otherwise
+        // give up on it and go on to the menu.
         if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
-        if (k9::Button* menu = FindButton(ui.dia_pause.get(), "Btn_MainMenu")) {
-            if (clicker_.Click(menu)) NextRun();
+        const PlannedRun* now = CurrentRun();
+        const bool restart = chaos_ && now && stuckRestarts_ < kStuckRestarts;
+        if (k9::Button* b = FindButton(ui.dia_pause.get(), restart ? "Btn_Restart" : "Btn_MainMenu")) {
+            if (clicker_.Click(b)) {
+                if (restart) {
+                    ++stuckRestarts_;
+                    runs_.insert(runs_.begin() + long(runIndex_) + 1, *now);
+                }
+                NextRun();
+            }
         } else if (ui.btn_pause) {
             clicker_.Click(ui.btn_pause->GetComponent<k9::Button>());
         }
@@ -350,6 +396,7 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
         level_.reported = true;
         const int coins = k9::Prefs::GetInt(game::keys::kTotalScore);
         Report(level_.success ? "success" : "failure", level_.gameSeconds, level_.frames, coins - level_.coinsBefore);
+        if (level_.success) stuckRestarts_ = 0;
         const PlannedRun* now = CurrentRun();
         // Chaos can cost a level the bot meant to win; it tries again so the soak goes on.
         if (chaos_ && now && now->expectSuccess && !level_.success) runs_.insert(runs_.begin() + long(runIndex_) + 1, *now);

@@ -90,6 +90,9 @@ private:
     Gunner gunner_;
     LevelRun level_;
     int frontFrames_ = 0;
+    int missionFrames_ = 0;     // the mission panel up without a break
+    int awaitLevelFrames_ = 0;  // left to wait for the level after the gun shop's Next
+    int stuckRestarts_ = 0;     // of the level in play, since the last win
     bool onFoot_ = false;
     bool garageDetour_ = false;
     bool done_ = false;

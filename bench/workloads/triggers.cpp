@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "bench/physics_workload.h"
@@ -19,7 +20,15 @@ void RunTriggersWorkload(int n, int warmup, int measured) {
         w.Frame();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    PrintLine("triggers", n, measured, Summarise(us), double(w.events() - before) / measured);
+    const FrameStats stats = Summarise(us);
+    PrintLine("triggers", n, measured, stats, double(w.events() - before) / measured);
+    // What the scaling table needs: pairs standing at the end, what they hold, and the cost split.
+    const auto& world = k9::PhysicsWorld::Get();
+    const double pairs = double(world.overlapCount());
+    std::printf("# triggers %d standing_pairs %.0f candidates %zu pair_bytes %zu bytes_per_pair %.1f ns_per_collider %.1f\n", n,
+                pairs, world.candidateCount(), world.pairBytes(), pairs > 0 ? double(world.pairBytes()) / pairs : 0.0,
+                stats.medianUs * 1000.0 / n);
+    std::fflush(stdout);
 }
 
 }  // namespace bench

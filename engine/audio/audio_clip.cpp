@@ -128,10 +128,36 @@ std::vector<float> Music(int rate) {
     return s;
 }
 
+// Thirty soft pulses a second: whole cycles, so the loop is seamless.
+std::vector<float> Hum(int rate) {
+    auto s = Silence(1.0f, rate);
+    float low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / float(rate);
+        float pulse = std::pow(std::max(0.0f, std::sin(kTwoPi * 30.0f * t)), 4.0f);
+        low += (pulse - low) * 0.08f;
+        s[i] = low + 0.3f * std::sin(kTwoPi * 60.0f * t);
+    }
+    return s;
+}
+
+std::vector<float> Chime(int rate) {
+    auto s = Silence(0.8f, rate);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / float(rate);
+        float second = t > 0.12f ? std::sin(kTwoPi * 1568.0f * (t - 0.12f)) * std::exp(-(t - 0.12f) * 5.0f) : 0.0f;
+        s[i] = std::sin(kTwoPi * 1046.5f * t) * std::exp(-t * 6.0f) + second;
+    }
+    return s;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const void> decoded, double seconds)
+    : name_(std::move(name)), sampleRate_(0), decoded_(std::move(decoded)), seconds_(seconds) {}
 
 const char* AudioClip::KindName(ClipKind kind) {
     switch (kind) {
@@ -141,6 +167,8 @@ const char* AudioClip::KindName(ClipKind kind) {
         case ClipKind::Shot: return "shot";
         case ClipKind::Blast: return "blast";
         case ClipKind::Music: return "music";
+        case ClipKind::Hum: return "hum";
+        case ClipKind::Chime: return "chime";
     }
     return "clip";
 }
@@ -156,10 +184,17 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(ClipKind kind, int sampleRate) 
         case ClipKind::Shot: s = Shot(sampleRate); peak = 0.9f; break;
         case ClipKind::Blast: s = Blast(sampleRate); peak = 0.95f; break;
         case ClipKind::Music: s = Music(sampleRate); peak = 0.5f; break;
+        case ClipKind::Hum: s = Hum(sampleRate); peak = 0.3f; break;
+        case ClipKind::Chime: s = Chime(sampleRate); peak = 0.5f; break;
     }
     Normalize(s, peak);
-    if (kind != ClipKind::Music) Fade(s, sampleRate);
+    if (kind != ClipKind::Music && kind != ClipKind::Hum) Fade(s, sampleRate);
     return std::make_shared<AudioClip>(KindName(kind), std::move(s), sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Synthesize(ClipKind kind, std::string name) {
+    auto made = Synthesize(kind);
+    return std::make_shared<AudioClip>(std::move(name), made->samples(), made->sampleRate());
 }
 
 }  // namespace k9

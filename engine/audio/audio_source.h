@@ -16,6 +16,14 @@ public:
     AudioClipPtr clip;
     bool loop = false;
     bool playOnAwake = true;
+    // A world sound: heard from where its object stands, full within
+    // minDistance, fading to silence at maxDistance, panned to its side.
+    bool spatial = false;
+    float minDistance = 4.0f;
+    float maxDistance = 70.0f;
+
+    // Loudness of a world sound at a distance (0..1; falls as it grows).
+    static float DistanceGain(float distance, float minDistance, float maxDistance);
 
     float volume() const { return volume_; }
     // 0..1; values outside are clamped. Reaches a sounding clip at once.
@@ -28,6 +36,10 @@ public:
     // Sounds over whatever plays, without stopping it; Stop ends it too.
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
     void Stop();
+    // Fades the sounding clip out while `next` fades in over `seconds`, then
+    // `next` is the clip; a source not playing simply starts `next`.
+    void CrossFade(const AudioClipPtr& next, float seconds);
+    bool isCrossFading() const { return fadeVoice_ != 0; }
     // A paused source is not playing until UnPause continues where it stood.
     void Pause();
     void UnPause();
@@ -46,11 +58,20 @@ public:
 
     // Called by the audio system with the real time that passed.
     void Advance(double seconds);
+    // Tells the mixer how far and to which side a world sound is.
+    void UpdateSpatial();
 
     AudioSource() = default;
     // A copy from a template starts silent, on no channel.
     AudioSource(const AudioSource& other)
-        : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), volume_(other.volume_) {}
+        : Component(other),
+          clip(other.clip),
+          loop(other.loop),
+          playOnAwake(other.playOnAwake),
+          spatial(other.spatial),
+          minDistance(other.minDistance),
+          maxDistance(other.maxDistance),
+          volume_(other.volume_) {}
     ~AudioSource() override;
 
 private:
@@ -67,6 +88,9 @@ private:
     bool paused_ = false;
     double position_ = 0;
     std::vector<Shot> shots_;
+    IAudioBackend::Voice fadeVoice_ = 0;
+    double fadeTime_ = 0, fadeLength_ = 0;
+    float sentGain_ = 1, sentPan_ = 0;
 };
 
 }  // namespace k9

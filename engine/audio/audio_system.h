@@ -7,6 +7,7 @@
 #include "engine/audio/i_audio_backend.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 
 namespace k9 {
 
@@ -27,6 +28,12 @@ public:
     // Advances every registered source by `seconds` of real time.
     void Advance(double seconds);
 
+    // A one-shot world sound where nothing stays to own it (an impact, a
+    // passer-by's step): heard from `at` like a spatial source, gone when it ends.
+    void PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& at, float volume = 1.0f, float minDistance = 4.0f,
+                         float maxDistance = 70.0f);
+    int pointSoundCount() const { return int(points_.size()); }
+
     IAudioBackend::Channel Register(AudioSource* source);
     void Unregister(AudioSource* source, IAudioBackend::Channel channel);
     const std::vector<AudioSource*>& sources() const { return sources_; }
@@ -35,7 +42,16 @@ private:
     AudioSystem() = default;
     IAudioBackend* backend_ = nullptr;
     NullAudioBackend null_;
+    struct PointSound {
+        IAudioBackend::Channel channel;
+        double remaining;
+        Vec3 at;
+        float minDistance, maxDistance;
+    };
+    void PlacePoint(const PointSound& p);
+
     std::vector<AudioSource*> sources_;
+    std::vector<PointSound> points_;
     IAudioBackend::Channel nextChannel_ = 1;
 };
 

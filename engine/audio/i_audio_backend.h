@@ -30,6 +30,17 @@ public:
     virtual void SetVolume(Channel channel, float volume) = 0;
     virtual void SetPaused(Channel channel, bool paused) = 0;
 
+    // Where a world sound is heard: distance gain 0..1 and pan -1 (left) .. 1
+    // (right), on everything the channel plays. Channels start at (1, 0).
+    virtual void SetSpatial(Channel channel, float gain, float pan) = 0;
+
+    // Cross-fades: the main clip keeps sounding as a voice of the channel (so a
+    // new main clip can start under it), and either side's loudness can be scaled.
+    // Returns 0 when no main clip played.
+    virtual Voice DetachClip(Channel channel) = 0;
+    virtual void SetClipScale(Channel channel, float scale) = 0;
+    virtual void SetVoiceScale(Voice voice, float scale) = 0;
+
     virtual void SetMasterVolume(float volume) = 0;
     virtual void SetGlobalPause(bool paused) = 0;
 };

@@ -15,7 +15,8 @@ public:
         Channel channel;
         std::string clip;
         bool oneShot;
-        float volume;  // after the source volume, the one-shot scale and the master volume
+        float volume;  // after the source volume, the scales, the distance gain and the master volume
+        float pan;
     };
 
     void OpenChannel(Channel channel) override;
@@ -26,6 +27,10 @@ public:
     void StopVoice(Voice voice) override;
     void SetVolume(Channel channel, float volume) override;
     void SetPaused(Channel channel, bool paused) override;
+    void SetSpatial(Channel channel, float gain, float pan) override;
+    Voice DetachClip(Channel channel) override;
+    void SetClipScale(Channel channel, float scale) override;
+    void SetVoiceScale(Voice voice, float scale) override;
     void SetMasterVolume(float volume) override { master_ = volume; }
     void SetGlobalPause(bool paused) override { globalPause_ = paused; }
 
@@ -38,12 +43,19 @@ public:
     float masterVolume() const { return master_; }
     bool globalPause() const { return globalPause_; }
     int openChannelCount() const { return int(channels_.size()); }
+    // Every clip started (main or one-shot), oldest first, for tests that ask
+    // whether an event made its sound; ClearPlayed forgets them.
+    const std::vector<std::string>& played() const { return played_; }
+    int PlayedCount(const std::string& clip) const;
+    void ClearPlayed() { played_.clear(); }
 
 private:
     struct ChannelState {
         AudioClipPtr clip;
         bool loop = false;
         float volume = 1;
+        float clipScale = 1;
+        float gain = 1, pan = 0;
         bool paused = false;
     };
     struct OneShot {
@@ -51,6 +63,8 @@ private:
         AudioClipPtr clip;
         float scale;
     };
+    std::vector<std::string> played_;
+    void Remember(const std::string& clip);
     std::map<Channel, ChannelState> channels_;
     std::map<Voice, OneShot> oneShots_;
     Voice nextVoice_ = 1;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 
 namespace k9 {
@@ -43,7 +44,13 @@ std::optional<std::string> ReadUnderRoot(const std::string& relativePath, std::s
     return reader(*fullPath);
 }
 
+// Parses without exceptions; a document nested past kMaxJsonDepth is refused
+// before parsing, as copies and dumps of it would recurse that deep.
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& what) {
+    if (JsonTooDeep(text)) {
+        Log::Error("{} nests deeper than {} levels; not read", what, kMaxJsonDepth);
+        return std::nullopt;
+    }
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         Log::Error("{} is not valid JSON", what);
@@ -116,7 +123,13 @@ std::optional<std::string> Assets::LoadText(const std::string& name) {
 std::optional<nlohmann::json> Assets::LoadJson(const std::string& name) {
     auto text = LoadText(name);
     if (!text) return std::nullopt;
-    return ParseJson(*text, fmt::format("Asset '{}'", name));
+    return ParseJson(*text, fmt::format("Asset '{}' ({})", name, PathOf(name)));
+}
+
+std::string Assets::PathOf(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().paths.find(name);
+    return it == S().paths.end() ? name : it->second;
 }
 
 std::optional<nlohmann::json> Assets::LoadJsonFile(const std::string& relativePath) {

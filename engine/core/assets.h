@@ -34,6 +34,9 @@ public:
     static void SetOverride(const std::string& name, std::string text);
     static void ClearOverrides();
 
+    // The registered file of a named asset, relative to the root, for messages.
+    static std::string PathOf(const std::string& name);
+
     // Text of a named asset; logs an error and returns nothing when it is missing.
     static std::optional<std::string> LoadText(const std::string& name);
     // Parsed JSON of a named asset; logs an error naming the asset when it is missing or malformed.

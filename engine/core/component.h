@@ -26,8 +26,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine lists a component per hook it overrides: these two say, the
+    // one time they run, that the type has none, and the engine drops it.
+    virtual void Update() { state_.noUpdate = true; }
+    virtual void LateUpdate() { state_.noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Reach a component even while it is disabled, never while its object is inactive.
@@ -69,7 +71,10 @@ public:
         bool started = false;
         bool enabledCalled = false;  // OnEnable ran and no OnDisable since
         bool destroyed = false;      // removal requested
-        int updateIndex = -1;
+        int updateIndex = -1;      // in the engine's Update list
+        int lateUpdateIndex = -1;  // in its LateUpdate list
+        bool noUpdate = false;     // the type does not override Update
+        bool noLateUpdate = false;
         bool pendingStart = false;
         uint32_t invokeGeneration = 0;
     };

@@ -151,11 +151,7 @@ void Engine::Step(float realDt) {
     RunUpdates(true);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostLateUpdate();
     ProcessDestroyQueue();
-    if (updateListHasHoles_) {
-        std::erase(updateList_, nullptr);
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->EngineState().updateIndex = int(i);
-        updateListHasHoles_ = false;
-    }
+    if (updateListHasHoles_) CompactUpdateLists();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     inFrame_ = false;
 }
@@ -191,32 +187,67 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    size_t n = updateList_.size();
+    std::vector<Component*>& list = late ? lateUpdateList_ : updateList_;
+    // Components enabled during the pass wait for the next frame.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->EngineState().started) continue;
-        if (late)
+        Component* c = list[i];
+        if (!c) continue;
+        auto& st = c->EngineState();
+        if (!st.started) continue;
+        if (late) {
             c->LateUpdate();
-        else
+            if (st.noLateUpdate && st.lateUpdateIndex >= 0) {
+                list[size_t(st.lateUpdateIndex)] = nullptr;
+                st.lateUpdateIndex = -1;
+                updateListHasHoles_ = true;
+            }
+        } else {
             c->Update();
+            if (st.noUpdate && st.updateIndex >= 0) {
+                list[size_t(st.updateIndex)] = nullptr;
+                st.updateIndex = -1;
+                updateListHasHoles_ = true;
+            }
+        }
     }
 }
 
+void Engine::CompactUpdateLists() {
+    std::erase(updateList_, nullptr);
+    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->EngineState().updateIndex = int(i);
+    std::erase(lateUpdateList_, nullptr);
+    for (size_t i = 0; i < lateUpdateList_.size(); ++i) lateUpdateList_[i]->EngineState().lateUpdateIndex = int(i);
+    updateListHasHoles_ = false;
+}
+
+// A component is listed for the hooks it has not shown to lack.
 void Engine::RegisterUpdate(Component* c) {
     auto& st = c->EngineState();
-    if (st.updateIndex >= 0) return;
-    st.updateIndex = int(updateList_.size());
-    updateList_.push_back(c);
+    if (st.updateIndex < 0 && !st.noUpdate) {
+        st.updateIndex = int(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (st.lateUpdateIndex < 0 && !st.noLateUpdate) {
+        st.lateUpdateIndex = int(lateUpdateList_.size());
+        lateUpdateList_.push_back(c);
+    }
 }
 
 void Engine::UnregisterUpdate(Component* c) {
     auto& st = c->EngineState();
-    if (st.updateIndex < 0) return;
-    updateList_[size_t(st.updateIndex)] = nullptr;
-    st.updateIndex = -1;
-    updateListHasHoles_ = true;
+    if (st.updateIndex >= 0) {
+        updateList_[size_t(st.updateIndex)] = nullptr;
+        st.updateIndex = -1;
+        updateListHasHoles_ = true;
+    }
+    if (st.lateUpdateIndex >= 0) {
+        lateUpdateList_[size_t(st.lateUpdateIndex)] = nullptr;
+        st.lateUpdateIndex = -1;
+        updateListHasHoles_ = true;
+    }
     // A component that never started must not be started later from a stale entry.
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+    if (st.pendingStart) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
     st.pendingStart = false;
 }
 

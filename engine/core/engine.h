@@ -100,6 +100,7 @@ private:
     void ActivateSceneObjects(Scene& scene);
     void RunPendingStarts();
     void RunUpdates(bool late);
+    void CompactUpdateLists();
     void RunTimers();
     void RunCoroutines();
     void ResumeRecord(CoroutineRecord& rec);
@@ -123,7 +124,8 @@ private:
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> updateList_;
+    // Components by the hook they override; a hole (null) stays until the frame's end.
+    std::vector<Component*> updateList_, lateUpdateList_;
     bool updateListHasHoles_ = false;
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue_;

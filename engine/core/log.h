@@ -36,7 +36,13 @@ public:
     static void ErrorText(std::string text) { Write(LogLevel::Error, std::move(text)); }
 
     // Where lines go besides the capture list: stderr and an optional file.
-    static void SetFile(const std::string& path);
+    // A line repeated straight after itself is written once and then counted
+    // (sinks still get every one). The file is bounded: past maxFileBytes it
+    // becomes PATH.1, replacing the older one, and a fresh file starts.
+    static constexpr size_t kDefaultMaxFileBytes = 512 * 1024;
+    static void SetFile(const std::string& path, size_t maxFileBytes = kDefaultMaxFileBytes);
+    // Deletes PATH.1, the rotated older file, to give its room back (a full disk).
+    static void DropOlderFile();
     static void SetStderr(bool on);
     static void CloseFile();
 

@@ -1,8 +1,41 @@
 #include "engine/core/transform.h"
 
+#include <atomic>
+
 #include "engine/core/game_object.h"
 
 namespace k9 {
+
+namespace {
+// Scenes may be built on the loader's thread, so marks are handed out atomically.
+std::atomic<uint64_t> nextMark{1};
+}  // namespace
+
+const Transform::Cached& Transform::Cache() const {
+    const Transform* p = parent();
+    const Cached* up = p ? &p->Cache() : nullptr;
+    const uint64_t upMark = up ? up->mark : 0;
+    Cached& c = cache_;
+    if (c.mark != 0 && c.parent == p && c.parentMark == upMark && c.position == localPosition && c.rotation == localRotation &&
+        c.scale == localScale)
+        return c;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = p;
+    c.parentMark = upMark;
+    c.mark = nextMark.fetch_add(1, std::memory_order_relaxed);
+    const Mat4 local = LocalMatrix();
+    if (up) {
+        const WorldPose& u = up->pose;
+        c.pose = {u.position + u.rotation * (u.scale * localPosition), u.rotation * localRotation, u.scale * localScale};
+        c.matrix = up->matrix * local;
+    } else {
+        c.pose = {localPosition, localRotation, localScale};
+        c.matrix = local;
+    }
+    return c;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -13,11 +46,6 @@ Mat4 Transform::LocalMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition);
     m *= glm::mat4_cast(localRotation);
     return glm::scale(m, localScale);
-}
-
-Mat4 Transform::LocalToWorld() const {
-    Transform* p = parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
 Vec3 Transform::position() const {
@@ -32,7 +60,7 @@ void Transform::SetPosition(const Vec3& world) {
 
 Quat Transform::rotation() const {
     Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p ? p->worldPose().rotation * localRotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -42,7 +70,7 @@ void Transform::SetRotation(const Quat& world) {
 
 Vec3 Transform::lossyScale() const {
     Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return p ? p->worldPose().scale * localScale : localScale;
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {

@@ -1,5 +1,9 @@
 #pragma once
-// Position, rotation and scale of a scene object, local to its parent.
+// Position, rotation and scale of a scene object, local to its parent. The
+// world pose is kept once worked out; its change mark is the local pose
+// itself, checked against the copy it was made from, up the parents.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace k9 {
@@ -35,8 +39,16 @@ public:
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
+    // World position, rotation and scale composed up the parents (no shear).
+    struct WorldPose {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    const WorldPose& worldPose() const { return Cache().pose; }
+
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const { return Cache().matrix; }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
@@ -50,7 +62,22 @@ public:
     void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
 
 private:
+    struct Cached {
+        // The local pose and parent the rest was worked out from.
+        Vec3 position{NAN};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+        const Transform* parent = nullptr;
+        uint64_t parentMark = 0;
+        uint64_t mark = 0;  // new each time it is worked out; 0: never
+        WorldPose pose;
+        Mat4 matrix{1.0f};
+    };
+    // The cached world pose, worked out again when this or a parent changed.
+    const Cached& Cache() const;
+
     GameObject* owner_;
+    mutable Cached cache_;
 };
 
 }  // namespace k9

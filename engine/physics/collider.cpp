@@ -7,11 +7,9 @@
 namespace k9 {
 
 Pose WorldPoseOf(const Transform& t) {
-    Pose local{t.localPosition, t.localRotation, t.localScale};
-    Transform* parent = t.parent();
-    if (!parent) return local;
-    Pose up = WorldPoseOf(*parent);
-    return {up.position + up.rotation * (up.scale * local.position), up.rotation * local.rotation, up.scale * local.scale};
+    if (!t.parent()) return {t.localPosition, t.localRotation, t.localScale};
+    const Transform::WorldPose& w = t.worldPose();
+    return {w.position, w.rotation, w.scale};
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }

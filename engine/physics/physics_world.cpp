@@ -35,9 +35,14 @@ float Thickness(const WorldShape& s) {
     return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
 }
 
-void RemoveOne(std::vector<uint32_t>& v, uint32_t value) {
-    auto it = std::find(v.begin(), v.end(), value);
-    if (it != v.end()) v.erase(it);
+bool Inside(const Bounds& box, const Bounds& outer) {
+    return box.min.x >= outer.min.x && box.min.y >= outer.min.y && box.min.z >= outer.min.z && box.max.x <= outer.max.x &&
+           box.max.y <= outer.max.y && box.max.z <= outer.max.z;
+}
+
+// Where the entry for `slot` is, or would go, in a near list.
+std::vector<uint32_t>::iterator Find(std::vector<uint32_t>& near, uint32_t slot, uint32_t mask) {
+    return std::lower_bound(near.begin(), near.end(), slot, [mask](uint32_t e, uint32_t s) { return (e & mask) < s; });
 }
 
 }  // namespace
@@ -73,8 +78,11 @@ void PhysicsWorld::Register(Collider* c) {
     r.trigger = c->isTrigger;
     r.form = typeid(*c) == typeid(SphereCollider) ? kPlainSphere : typeid(*c) == typeid(BoxCollider) ? kPlainBox : kGeneral;
     r.filed = false;
-    r.owned.clear();
-    r.owners.clear();
+    if (balls_.size() < records_.size()) {
+        balls_.resize(records_.size());
+        near_.resize(records_.size());
+    }
+    near_[slot].clear();
     c->slot_ = int(slot);
     Refresh(slot);
     // Scripts often size and place a collider right after adding it; the next query re-reads it.
@@ -93,6 +101,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     r.object = nullptr;
     r.transform = nullptr;
     r.body = nullptr;
+    r.filed = false;
+    balls_[slot].radius = -1;
     ++r.generation;
     freeSlots_.push_back(slot);
     std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
@@ -163,15 +173,34 @@ void PhysicsWorld::Refresh(uint32_t slot) { RefreshInline(slot); }
         r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
         box = r.shape.bounds();
     }
-    // A plain collider's tag changes only with its trigger flag or body,
-    // which clear `filed`; another's shape kind might change, so the grid is
-    // given its whole tag.
-    if (r.filed && r.form != kGeneral) {
-        grid_.Move(slot, box);
+    balls_[slot] = r.shape.kind == WorldShape::Kind::Sphere ? Ball{r.shape.center, r.shape.radius} : Ball{};
+    Pad(slot, box);
+}
+
+// A box that stays inside its padded box leaves the grid and the candidates
+// as they are; one that leaves it is padded afresh and its candidates are
+// looked for again at the next pair pass.
+void PhysicsWorld::Pad(uint32_t slot, const Bounds& box) {
+    Record& r = records_[slot];
+    const bool round = r.shape.kind == WorldShape::Kind::Sphere;
+    const bool tagKept = r.filed && round == r.round;
+    if (tagKept && Inside(box, r.padded)) return;
+    r.padded = box.Expanded(kPad);
+    if (tagKept) {
+        grid_.Move(slot, r.padded);
     } else {
-        grid_.Update(slot, box, TagOf(r));
+        r.round = round;
+        grid_.Update(slot, r.padded, TagOf(r));
         r.filed = true;
     }
+    MarkRecheck(slot);
+}
+
+void PhysicsWorld::MarkRecheck(uint32_t slot) {
+    Record& r = records_[slot];
+    if (r.recheck) return;
+    r.recheck = true;
+    recheck_.push_back(slot);
 }
 
 void PhysicsWorld::SyncFresh() {
@@ -295,153 +324,170 @@ void PhysicsWorld::StepBodies(float dt) {
             }
         }
         b->velocity = v;
-        for (uint32_t s : b->slots_) {
-            grid_.Update(s, records_[s].shape.bounds(), TagOf(records_[s]));
-            records_[s].filed = true;
-        }
+        for (uint32_t s : b->slots_) Pad(s, records_[s].shape.bounds());
     }
 }
 
 // Each pair is held by one trigger: the trigger when the other is solid, the
 // lower slot when both are triggers. Changes are reported by owner slot, then
 // by partner slot, so the same scene reports in the same order.
+//
+// The pairs that may overlap are kept from step to step: those whose padded
+// boxes meet. Only a collider whose box left its padded box, or whose tag
+// changed, asks the grid for its candidates again; every candidate is then
+// tested on the exact shapes.
 void PhysicsWorld::FindPairs() {
-    const uint32_t pass = ++pass_;
-    found_.clear();
-    entered_.clear();
-    left_.clear();
-    // Pairs their boxes settle come as keys; the rest are looked at closer.
-    grid_.ForEachPair(found_, [&](uint32_t a, bool aTrigger, uint32_t b, bool bTrigger, bool settled) {
-        uint32_t owner = aTrigger && bTrigger ? std::min(a, b) : (aTrigger ? a : b);
-        uint32_t other = owner == a ? b : a;
-        if (settled || Overlaps(records_[owner].shape, records_[other].shape)) found_.push_back(PairTable::KeyOf(owner, other));
-    });
-    // In key order, the found pairs are set against those that stood at the last step.
-    SortKeys(found_);
-    if (standingStale_) {
-        standing_.clear();
-        pairs_.ForEach([&](const PairTable::Pair& p) { standing_.push_back(p.key); });
-        std::sort(standing_.begin(), standing_.end());
-        standingStale_ = false;
+    constexpr uint64_t kLeave = 1ull << 63;
+    leaves_.clear();
+    Recheck(leaves_);
+    changes_.clear();
+    const uint32_t count = uint32_t(records_.size());
+    for (uint32_t s = 0; s < count; ++s) {
+        // Only an owner's entries carry kOwns, so the record need not be read.
+        for (uint32_t& e : near_[s]) {
+            if (!(e & kOwns)) continue;
+            const uint32_t o = e & kSlotMask;
+            const bool now = Touch(s, o);
+            if (now == ((e & kStanding) != 0)) continue;
+            const uint64_t key = (uint64_t(s) << 32) | o;
+            if (now) {
+                e |= kStanding | kPending;
+                ++standingCount_;
+                changes_.push_back(key);
+            } else {
+                const bool pending = (e & kPending) != 0;
+                e &= ~(kStanding | kPending);
+                --standingCount_;
+                if (!pending) changes_.push_back(key | kLeave);
+            }
+        }
     }
-    {
+    // The pass went in key order; the pairs that parted in Recheck join in.
+    if (!leaves_.empty()) {
+        std::sort(leaves_.begin(), leaves_.end());
+        const size_t mid = changes_.size();
+        changes_.insert(changes_.end(), leaves_.begin(), leaves_.end());
+        std::inplace_merge(changes_.begin(), changes_.begin() + ptrdiff_t(mid), changes_.end(),
+                           [](uint64_t a, uint64_t b) { return (a & ~kLeave) < (b & ~kLeave); });
+    }
+    for (uint64_t k : changes_) {
+        const uint64_t key = k & ~kLeave;
+        events_.push_back(MakeEvent((k & kLeave) == 0, uint32_t(key >> 32), uint32_t(key)));
+    }
+}
+
+inline bool PhysicsWorld::Touch(uint32_t a, uint32_t b) const {
+    const Ball& x = balls_[a];
+    const Ball& y = balls_[b];
+    if (x.radius >= 0 && y.radius >= 0) {
+        const Vec3 d = x.center - y.center;
+        const float r = x.radius + y.radius;
+        return glm::dot(d, d) < r * r;
+    }
+    return Overlaps(records_[a].shape, records_[b].shape);
+}
+
+void PhysicsWorld::Recheck(std::vector<uint64_t>& leaves) {
+    if (recheck_.empty()) return;
+    // Slot order, so a scene built afresh finds its candidates alike every time.
+    std::sort(recheck_.begin(), recheck_.end());
+    std::vector<uint32_t> merged;
+    for (uint32_t s : recheck_) {
+        Record& r = records_[s];
+        r.recheck = false;
+        if (!r.live || !r.filed) continue;
+        found_.clear();
+        grid_.Query(r.padded, [&](uint32_t o) {
+            if (o == s) return;
+            const Record& q = records_[o];
+            if (!(r.trigger || q.trigger) || q.object == r.object || (r.body && r.body == q.body)) return;
+            found_.push_back(o);
+        });
+        std::sort(found_.begin(), found_.end());
+        // The old list against the new: kept entries keep their state.
+        merged.clear();
         size_t i = 0, j = 0;
-        const size_t ni = standing_.size(), nj = found_.size();
-        while (i < ni && j < nj) {
-            const uint64_t was = standing_[i], is = found_[j];
+        const size_t ni = near_[s].size(), nj = found_.size();
+        while (i < ni || j < nj) {
+            const uint32_t was = i < ni ? near_[s][i] & kSlotMask : ~0u;
+            const uint32_t is = j < nj ? found_[j] : ~0u;
             if (was == is) {
+                merged.push_back(near_[s][i]);
                 ++i;
                 ++j;
             } else if (was < is) {
-                left_.push_back(was);
-                ++i;
+                // Their padded boxes parted: a pair standing between them ends.
+                const uint32_t mine = near_[s][i++];
+                const uint32_t state = StateOf(s, mine);
+                auto& theirs = near_[was];
+                auto it = Find(theirs, s, kSlotMask);
+                if (it != theirs.end() && (*it & kSlotMask) == s) theirs.erase(it);
+                candidateEntries_ -= 2;
+                if (state & kStanding) {
+                    --standingCount_;
+                    if (!(state & kPending)) {
+                        const bool iOwn = (mine & kOwns) != 0;
+                        leaves.push_back((uint64_t(iOwn ? s : was) << 32) | (iOwn ? was : s) | (1ull << 63));
+                    }
+                }
             } else {
-                entered_.push_back(is);
+                const Record& q = records_[is];
+                const bool iOwn = r.trigger && (!q.trigger || s < is);
+                merged.push_back(is | (iOwn ? kOwns : 0));
+                auto& theirs = near_[is];
+                // Lists grow by a quarter, not double: they are most of the memory pairs hold.
+                if (theirs.size() == theirs.capacity()) theirs.reserve(theirs.size() + theirs.size() / 4 + 2);
+                theirs.insert(Find(theirs, s, kSlotMask), s | (iOwn ? 0 : kOwns));
+                candidateEntries_ += 2;
                 ++j;
             }
         }
-        left_.insert(left_.end(), standing_.begin() + ptrdiff_t(i), standing_.end());
-        entered_.insert(entered_.end(), found_.begin() + ptrdiff_t(j), found_.end());
-        standing_.swap(found_);
+        near_[s].assign(merged.begin(), merged.end());
     }
-    if (entered_.empty() && left_.empty()) return;
-
-    // Leaves and enters in one list in key order, the top bit marking a leave.
-    constexpr uint64_t kLeave = 1ull << 63;
-    changes_.clear();
-    {
-        size_t i = 0, j = 0;
-        while (i < left_.size() || j < entered_.size()) {
-            const bool leave = j == entered_.size() || (i < left_.size() && left_[i] < entered_[j]);
-            changes_.push_back(leave ? left_[i++] | kLeave : entered_[j++]);
-        }
-    }
-    // The records, their lists, the pair slots and the colliders' handles lie
-    // all over: each is fetched a few changes before it is used.
-    const size_t n = changes_.size();
-    auto slots = [&](size_t k) { return std::pair{uint32_t((changes_[k] & ~kLeave) >> 32), uint32_t(changes_[k])}; };
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 8 < n) {
-            const auto [o, t] = slots(k + 8);
-            __builtin_prefetch(&records_[o]);
-            __builtin_prefetch(&records_[o].owned);
-            __builtin_prefetch(&records_[t]);
-            __builtin_prefetch(&records_[t].owners);
-            pairs_.Prefetch(changes_[k + 8] & ~kLeave);
-        }
-        if (k + 4 < n) {
-            const auto [o, t] = slots(k + 4);
-            __builtin_prefetch(records_[o].owned.data());
-            __builtin_prefetch(records_[t].owners.data());
-            __builtin_prefetch(records_[o].collider);
-            __builtin_prefetch(records_[t].collider);
-        }
-        if (k + 2 < n) {
-            const auto [o, t] = slots(k + 2);
-            __builtin_prefetch(records_[o].collider->Handle().get());
-            __builtin_prefetch(records_[t].collider->Handle().get());
-        }
-        const bool leave = (changes_[k] & kLeave) != 0;
-        const auto [owner, other] = slots(k);
-        Record& r = records_[owner];
-        if (leave) {
-            RemoveOne(records_[other].owners, owner);
-            r.owned.erase(std::lower_bound(r.owned.begin(), r.owned.end(), other));
-            if (!pairs_.Find(owner, other)->pending) events_.push_back(MakeEvent(false, owner, other));
-            pairs_.Erase(owner, other);
-        } else {
-            records_[other].owners.push_back(owner);
-            r.owned.insert(std::upper_bound(r.owned.begin(), r.owned.end(), other), other);
-            pairs_.Insert(owner, other, pass);
-            events_.push_back(MakeEvent(true, owner, other));
-        }
-    }
+    recheck_.clear();
 }
 
-// Least significant half first, each by counting: no branch on the keys.
-// Both halves are counted in one read.
-void PhysicsWorld::SortKeys(std::vector<uint64_t>& keys) {
-    const size_t n = keys.size(), slots = records_.size();
-    if (n < 2) return;
-    counts_.assign(2 * (slots + 1), 0);
-    uint32_t* low = counts_.data();
-    uint32_t* high = low + slots + 1;
-    for (uint64_t k : keys) {
-        ++low[uint32_t(k) + 1];
-        ++high[uint32_t(k >> 32) + 1];
-    }
-    for (size_t s = 1; s <= slots; ++s) {
-        low[s] += low[s - 1];
-        high[s] += high[s - 1];
-    }
-    scratch64_.resize(n);
-    for (uint64_t k : keys) scratch64_[low[uint32_t(k)]++] = k;
-    for (uint64_t k : scratch64_) keys[high[uint32_t(k >> 32)]++] = k;
+uint32_t* PhysicsWorld::EntryOf(uint32_t owner, uint32_t other) {
+    auto& near = near_[owner];
+    auto it = Find(near, other, kSlotMask);
+    return it != near.end() && (*it & kSlotMask) == other && (*it & kOwns) ? &*it : nullptr;
+}
+
+uint32_t PhysicsWorld::StateOf(uint32_t a, uint32_t aEntry) {
+    if (aEntry & kOwns) return aEntry;
+    const uint32_t* e = EntryOf(aEntry & kSlotMask, a);
+    return e ? *e : 0;
 }
 
 void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
-    standingStale_ = true;
     Record& r = records_[slot];
-    for (uint32_t other : r.owned) {
-        RemoveOne(records_[other].owners, slot);
-        if (PairTable::Pair* p = pairs_.Find(slot, other)) {
-            if (!p->pending) exits.push_back(MakeEvent(false, slot, other));
-            pairs_.Erase(slot, other);
+    // The pairs it reports first, then those reported by the others, each in slot order.
+    for (bool owned : {true, false})
+        for (uint32_t e : near_[slot]) {
+            if (((e & kOwns) != 0) != owned) continue;
+            const uint32_t o = e & kSlotMask;
+            const uint32_t state = StateOf(slot, e);
+            if (!(state & kStanding)) continue;
+            --standingCount_;
+            if (!(state & kPending)) exits.push_back(owned ? MakeEvent(false, slot, o) : MakeEvent(false, o, slot));
         }
+    for (uint32_t e : near_[slot]) {
+        auto& theirs = near_[e & kSlotMask];
+        auto it = Find(theirs, slot, kSlotMask);
+        if (it != theirs.end() && (*it & kSlotMask) == slot) theirs.erase(it);
     }
-    r.owned.clear();
-    std::vector<uint32_t> owners;
-    owners.swap(r.owners);
-    for (uint32_t o : owners) {
-        auto& list = records_[o].owned;
-        auto it = std::lower_bound(list.begin(), list.end(), slot);
-        if (it == list.end() || *it != slot) continue;
-        list.erase(it);
-        if (PairTable::Pair* p = pairs_.Find(o, slot)) {
-            if (!p->pending) exits.push_back(MakeEvent(false, o, slot));
-            pairs_.Erase(o, slot);
-        }
-    }
+    candidateEntries_ -= 2 * near_[slot].size();
+    near_[slot].clear();
+    // Still in the world (its trigger flag changed): its candidates are found again.
+    if (r.live) MarkRecheck(slot);
+}
+
+size_t PhysicsWorld::pairBytes() const {
+    size_t bytes = (found_.capacity() + recheck_.capacity()) * sizeof(uint32_t) +
+                   (changes_.capacity() + leaves_.capacity()) * sizeof(uint64_t);
+    for (const auto& near : near_) bytes += near.capacity() * sizeof(uint32_t);
+    bytes += near_.capacity() * sizeof(near_[0]);
+    return bytes;
 }
 
 PhysicsWorld::Event PhysicsWorld::MakeEvent(bool enter, uint32_t owner, uint32_t other) {
@@ -453,11 +499,12 @@ PhysicsWorld::Event PhysicsWorld::MakeEvent(bool enter, uint32_t owner, uint32_t
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {
     // An enter counts only while its pair still stands: a callback may have
     // ended it already, and then neither the enter nor an exit is reported.
-    auto pendingPair = [&](const Event& e) -> PairTable::Pair* {
+    auto pendingPair = [&](const Event& e) -> uint32_t* {
         if (e.ownerSlot >= records_.size()) return nullptr;
         const Record& r = records_[e.ownerSlot];
         if (!r.live || r.generation != e.ownerGen) return nullptr;
-        return pairs_.Find(e.ownerSlot, e.otherSlot);
+        uint32_t* entry = EntryOf(e.ownerSlot, e.otherSlot);
+        return entry && (*entry & kStanding) ? entry : nullptr;
     };
     // The colliders, their objects and components lie all over: fetched a few
     // events ahead, reading only through handles that say they still stand.
@@ -481,7 +528,7 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
                 }
             if (f.enter && f.ownerSlot < records_.size()) {
                 __builtin_prefetch(&records_[f.ownerSlot]);
-                pairs_.Prefetch(PairTable::KeyOf(f.ownerSlot, f.otherSlot));
+                __builtin_prefetch(near_[f.ownerSlot].data());
             }
         }
         if (i + 1 < events.size()) {
@@ -492,9 +539,9 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
         }
         Event e = std::move(events[i]);
         if (e.enter) {
-            PairTable::Pair* p = pendingPair(e);
-            if (!p || !p->pending) continue;
-            p->pending = false;
+            uint32_t* p = pendingPair(e);
+            if (!p || !(*p & kPending)) continue;
+            *p &= ~kPending;
             Deliver(e.owner, e.other, true, e.ownerHandle, e.otherHandle);
             if (!pendingPair(e)) continue;
             Deliver(e.other, e.owner, true, e.otherHandle, e.ownerHandle);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/pair_table.h"
 #include "engine/physics/spatial_grid.h"
 #include "engine/physics/world_shape.h"
 
@@ -41,7 +40,11 @@ public:
     void SyncTransforms();
 
     size_t colliderCount() const { return grid_.size(); }
-    size_t overlapCount() const { return pairs_.size(); }
+    size_t overlapCount() const { return standingCount_; }
+    // Candidate pairs kept from step to step (pairs of padded boxes that meet).
+    size_t candidateCount() const { return candidateEntries_ / 2; }
+    // Bytes held for pairs: the candidate lists and the step's scratch.
+    size_t pairBytes() const;
 
     bool Raycast(const Vec3& origin, const Vec3& dir, float radius, float maxDistance, uint32_t mask, QueryTriggers q,
                  RaycastHit* hit);
@@ -53,6 +56,15 @@ public:
                       uint32_t mask);
 
 private:
+    // A collider's box in the grid is padded by this much, so a collider that
+    // drifts a little keeps its place and its candidate pairs.
+    static constexpr float kPad = 0.5f;
+    // A candidate entry: the partner's slot, and on the owner's side the pair's state.
+    static constexpr uint32_t kSlotMask = (1u << 29) - 1;
+    static constexpr uint32_t kOwns = 1u << 29;      // this side reports the pair
+    static constexpr uint32_t kPending = 1u << 30;   // entered, enter not yet reported
+    static constexpr uint32_t kStanding = 1u << 31;  // the shapes overlap
+
     struct Record {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
@@ -63,9 +75,15 @@ private:
         bool trigger = false;
         uint8_t form = 0;  // Form: how its shape is read
         bool filed = false;  // the grid holds it with its tag as it is
+        bool round = false;  // filed as a ball
+        bool recheck = false;  // in recheck_: its candidates are looked for again
         WorldShape shape;
-        std::vector<uint32_t> owned;   // others of the pairs this trigger reports, in slot order
-        std::vector<uint32_t> owners;  // triggers that hold a pair with this one
+        Bounds padded;  // its box in the grid
+    };
+    // The shape of a plain ball by slot, packed for the candidate pass; radius < 0 for any other.
+    struct Ball {
+        Vec3 center;
+        float radius = -1;
     };
     struct Event {
         bool enter;
@@ -87,8 +105,16 @@ private:
     void ResolveBodies();
     void StepBodies(float dt);
     void FindPairs();
-    // Pair keys in order, by owner then other.
-    void SortKeys(std::vector<uint64_t>& keys);
+    // The grid's box of a collider whose shape box is `box`: kept while the box stays inside.
+    void Pad(uint32_t slot, const Bounds& box);
+    void MarkRecheck(uint32_t slot);
+    // Finds the candidates of the colliders marked again; pairs of those that part are left.
+    void Recheck(std::vector<uint64_t>& leaves);
+    bool Touch(uint32_t a, uint32_t b) const;
+    // The owner's entry for the pair, or null.
+    uint32_t* EntryOf(uint32_t owner, uint32_t other);
+    // The state bits of the pair of a and b wherever they are kept.
+    uint32_t StateOf(uint32_t a, uint32_t aEntry);
     void DetachPairs(uint32_t slot, std::vector<Event>& exits);
     void Dispatch(std::vector<Event>& events);
     void Deliver(Collider* self, Collider* other, bool enter, const std::shared_ptr<ObjectHandle>& selfHandle,
@@ -105,14 +131,15 @@ private:
     SpatialGrid grid_;
     std::vector<Event> events_, batch_;
     std::vector<uint32_t> scratch_;
-    PairTable pairs_;
-    uint32_t pass_ = 0;                  // FindPairs calls so far
-    std::vector<uint64_t> found_, entered_, left_;  // pair keys of this step
-    std::vector<uint64_t> changes_;   // leaves and enters of this step, in key order
-    std::vector<uint64_t> standing_;  // keys of the pairs the last step found, in order
-    bool standingStale_ = true;       // pairs ended since: read them from pairs_
-    std::vector<uint32_t> counts_;
-    std::vector<uint64_t> scratch64_;
+    std::vector<Ball> balls_;
+    // By slot: the colliders whose padded boxes meet this one's and that may
+    // pair with it, in slot order (kSlotMask bits), with the flags above.
+    std::vector<std::vector<uint32_t>> near_;
+    std::vector<uint32_t> recheck_;  // colliders whose padded box or tag changed
+    std::vector<uint32_t> found_;    // scratch of Recheck
+    std::vector<uint64_t> changes_, leaves_;  // pair keys of this step
+    size_t standingCount_ = 0;
+    size_t candidateEntries_ = 0;  // over all near lists
     Scene* unloading_ = nullptr;
 };
 

@@ -54,6 +54,16 @@ void main() {
 }
 )";
 
+// Every fragment adds the same small amount: the picture's brightness counts layers.
+constexpr const char* kOverdrawFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.125, 0.0625, 0.03125, 1.0);
+}
+)";
+
 constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -79,6 +89,9 @@ void main() {
 )";
 
 constexpr int kInstanceFloats = 16;
+// Where the distance bands of a batch end, in metres from the camera; the last runs on.
+constexpr int kBands = 4;
+constexpr float kBandEnd[kBands - 1] = {15.0f, 40.0f, 100.0f};
 
 TextAlign HorizontalOf(TextAnchor a) {
     switch (a) {
@@ -109,6 +122,8 @@ float VerticalOf(TextAnchor a) {
 
 GlRenderer::GlRenderer() : texts_(fonts_) {
     texts_.SetBeforeRealloc([this] { FlushUi(); });
+    // Full resolution until the game lets it follow the frame time: pictures checked pixel by pixel stay whole.
+    resolution_.SetFixed(1.0f);
 }
 
 GlRenderer::~GlRenderer() {
@@ -128,6 +143,13 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteSamplers(1, &repeatSampler_);
     glDeleteSamplers(1, &clampSampler_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (queries_) {
+        glDeleteQueries(2, timeQueries_);
+        glDeleteQueries(2, sampleQueries_);
+    }
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -145,6 +167,13 @@ bool GlRenderer::Init(std::string* error) {
     uTex_ = worldProgram_.Uniform("uTex");
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
+
+    // OpenGL ES 3.0 has neither timer queries nor sample counts.
+    queries_ = !GlIsEs();
+    if (queries_) {
+        glGenQueries(2, timeQueries_);
+        glGenQueries(2, sampleQueries_);
+    }
 
     textures_.Init();
     glGenBuffers(1, &instanceVbo_);
@@ -223,24 +252,106 @@ void GlRenderer::SetFramebufferSize(int width, int height) {
     fbHeight_ = height;
 }
 
+void GlRenderer::NoteFrameTime(double cpuMs) { resolution_.NoteFrame(std::max(cpuMs, lastGpuMs_)); }
+
+bool GlRenderer::EnsureSceneTarget(int width, int height) {
+    if (sceneTargetFailed_) return false;
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Drawn at full resolution from then on.
+        Log::Warning("The scaled 3D target could not be made; the world is drawn at full resolution");
+        sceneTargetFailed_ = true;
+        return false;
+    }
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    return true;
+}
+
+// The queries of the frame before last: by now the GPU is done with them.
+void GlRenderer::ReadQueries() {
+    const int slot = int(frames_ % 2);
+    if (!queries_ || !queryPending_[slot]) return;
+    GLuint available = 0;
+    glGetQueryObjectuiv(timeQueries_[slot], GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) return;
+    GLuint64 ns = 0, samples = 0;
+    glGetQueryObjectui64v(timeQueries_[slot], GL_QUERY_RESULT, &ns);
+    glGetQueryObjectui64v(sampleQueries_[slot], GL_QUERY_RESULT, &samples);
+    lastGpuMs_ = double(ns) / 1e6;
+    lastPixels_ = double(samples);
+    queryPending_[slot] = false;
+}
+
 void GlRenderer::Render(const RenderView& view) {
     stats_ = {};
     if (!ready_) return;
     const int width = fbWidth_ > 0 ? fbWidth_ : view.width;
     const int height = fbHeight_ > 0 ? fbHeight_ : view.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    ReadQueries();
+    const int slot = int(frames_ % 2);
+    if (queries_) glBeginQuery(GL_TIME_ELAPSED, timeQueries_[slot]);
+
+    // The world (and the canvases behind it) at the 3D pass's scale, then scaled up.
+    const float scale = view.hasCamera ? resolution_.scale() : 1.0f;
+    const int worldW = std::max(1, int(std::lround(float(width) * scale)));
+    const int worldH = std::max(1, int(std::lround(float(height) * scale)));
+    const bool scaled = (worldW != width || worldH != height) && EnsureSceneTarget(worldW, worldH);
+    stats_.worldWidth = scaled ? worldW : width;
+    stats_.worldHeight = scaled ? worldH : height;
+    stats_.worldScale = scaled ? float(worldW) / float(width) : 1.0f;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+    glViewport(0, 0, stats_.worldWidth, stats_.worldHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+    const Color clear = overdrawView_ && view.hasCamera ? Color::Black() : view.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     GlClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<UiCanvasDraw> canvases = CollectUiDrawList();
     DrawCanvases(canvases, true, width, height);
-    if (view.hasCamera) DrawWorld(view);
+    if (view.hasCamera) {
+        if (queries_) glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
+        DrawWorld(view);
+        if (queries_) glEndQuery(GL_SAMPLES_PASSED);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     DrawCanvases(canvases, false, width, height);
 
+    if (queries_) {
+        if (!view.hasCamera) {
+            // An empty count, so the pair is read alike.
+            glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
+            glEndQuery(GL_SAMPLES_PASSED);
+        }
+        glEndQuery(GL_TIME_ELAPSED);
+        queryPending_[slot] = true;
+    }
+    stats_.pixelsShaded = lastPixels_;
+    stats_.gpuMs = lastGpuMs_;
     stats_.drawCalls = stats_.worldDrawCalls + stats_.uiDrawCalls;
     texts_.EndFrame();
     if (++frames_ % 120 == 0) textures_.Sweep();
@@ -257,22 +368,39 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     for (size_t i = 0; i < batchOrder_.size(); ++i) batchOrder_[i] = i;
     std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
                      [&](size_t a, size_t b) { return order(view.batches[a].mesh) < order(view.batches[b].mesh); });
+    // A batch spans the whole city, so each is drawn in distance bands, every
+    // batch's near band before any far one: the walls near the camera hide the
+    // blocks behind them whichever batch they are in.
     instanceData_.clear();
-    batchStart_.assign(view.batches.size(), 0);
+    bandStart_.assign(view.batches.size() * (kBands + 1), 0);
     for (size_t bi : batchOrder_) {
         const RenderBatch& b = view.batches[bi];
-        batchStart_[bi] = instanceData_.size() / kInstanceFloats;
         depthOrder_.clear();
         for (size_t i = 0; i < b.models.size(); ++i) {
             Vec3 d = Vec3(b.models[i][3]) - eye;
             depthOrder_.emplace_back(glm::dot(d, d), i);
         }
         std::sort(depthOrder_.begin(), depthOrder_.end());
+        size_t* bands = &bandStart_[bi * (kBands + 1)];
+        size_t at = instanceData_.size() / kInstanceFloats;
+        int band = 0;
+        bands[0] = at;
         for (auto& [dist, i] : depthOrder_) {
+            while (band < kBands - 1 && dist > kBandEnd[band] * kBandEnd[band]) bands[++band] = at;
             const float* f = glm::value_ptr(b.models[i]);
             instanceData_.insert(instanceData_.end(), f, f + kInstanceFloats);
+            ++at;
         }
+        while (band < kBands) bands[++band] = at;
     }
+    draws_.clear();
+    for (int group = 0; group < 2; ++group)
+        for (int band = 0; band < kBands; ++band)
+            for (size_t bi : batchOrder_) {
+                if (order(view.batches[bi].mesh) != group) continue;
+                const size_t* bands = &bandStart_[bi * (kBands + 1)];
+                if (bands[band + 1] > bands[band]) draws_.push_back({bi, bands[band], bands[band + 1] - bands[band]});
+            }
     if (instanceData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
@@ -286,14 +414,29 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
 
-    worldProgram_.Use();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    Vec3 dir = glm::length(view.lightDirection) > 0 ? glm::normalize(view.lightDirection) : Vec3(0, -1, 0);
-    glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
-    const float li = view.lightIntensity;
-    glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
-    glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
-    glUniform1i(uTex_, 0);
+    // Built when first asked for: every program built at start-up delays the first frame.
+    if (overdrawView_ && overdrawProgram_.id() == 0 && !overdrawFailed_) {
+        overdrawFailed_ = !overdrawProgram_.Build("overdraw", kWorldVertex, kOverdrawFragment);
+        if (!overdrawFailed_) uOdViewProj_ = overdrawProgram_.Uniform("uViewProj");
+    }
+    const bool overdraw = overdrawView_ && overdrawProgram_.id() != 0;
+    if (overdraw) {
+        // Each fragment that passes adds its layer; what the depth test throws away adds nothing.
+        overdrawProgram_.Use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        worldProgram_.Use();
+    }
+    glUniformMatrix4fv(overdraw ? uOdViewProj_ : uViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    if (!overdraw) {
+        Vec3 dir = glm::length(view.lightDirection) > 0 ? glm::normalize(view.lightDirection) : Vec3(0, -1, 0);
+        glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
+        const float li = view.lightIntensity;
+        glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
+        glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+        glUniform1i(uTex_, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler_);
 
@@ -301,14 +444,13 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (!overdraw) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        for (size_t bi : batchOrder_) {
-            const RenderBatch& b = view.batches[bi];
-            const size_t count = b.models.size();
-            const size_t start = batchStart_[bi];
-            if (count == 0) continue;
+        for (const BandDraw& draw : draws_) {
+            const RenderBatch& b = view.batches[draw.batch];
+            const size_t count = draw.count;
+            const size_t start = draw.start;
             const Material* mat = b.material.get();
             Color c = mat ? mat->color : Color::White();
             if ((c.a < 0.999f) != (pass == 1)) continue;
@@ -321,8 +463,10 @@ void GlRenderer::DrawWorld(const RenderView& view) {
                                       reinterpret_cast<void*>((start * kInstanceFloats + size_t(col) * 4) * sizeof(float)));
             glBindTexture(GL_TEXTURE_2D, textures_.Get(mat ? mat->mainTexture : nullptr));
             Vec2 scale = mat ? mat->mainTextureScale : Vec2(1), offset = mat ? mat->mainTextureOffset : Vec2(0);
-            glUniform4f(uTexSt_, scale.x, scale.y, offset.x, offset.y);
-            glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+            if (!overdraw) {
+                glUniform4f(uTexSt_, scale.x, scale.y, offset.x, offset.y);
+                glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+            }
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
             ++stats_.worldDrawCalls;
             stats_.instances += int(count);

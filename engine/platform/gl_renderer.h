@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui_draw_list.h"
@@ -23,6 +24,14 @@ struct GlFrameStats {
     int uiDrawCalls = 0;
     int instances = 0;
     int triangles = 0;
+    // The 3D pass's size this frame, and the scale of the screen it is.
+    int worldWidth = 0, worldHeight = 0;
+    float worldScale = 1;
+    // From the GPU's own counters, of the last frame they came back for
+    // (desktop GL; -1 where the context has none): samples of the 3D pass that
+    // passed the depth test, and the time the GPU spent on the whole frame.
+    double pixelsShaded = -1;
+    double gpuMs = -1;
 };
 
 class GlRenderer : public IRenderer {
@@ -43,6 +52,17 @@ public:
     // Draws into the default framebuffer of this size; defaults to the view's size.
     void SetFramebufferSize(int width, int height);
 
+    // The share of the screen's resolution the 3D pass is drawn at: fixed at
+    // full to begin with; SetFixed(0) lets it follow the frame time.
+    DynamicResolution& resolution() { return resolution_; }
+    // The time one whole frame took on the CPU (its work, not a wait for the
+    // display); the larger of it and the GPU's time moves the resolution.
+    void NoteFrameTime(double cpuMs);
+    // Shows overdraw instead of the world: each fragment shaded adds to the
+    // brightness, so layers drawn over each other show bright.
+    void SetOverdrawView(bool on) { overdrawView_ = on; }
+    bool overdrawView() const { return overdrawView_; }
+
     FontLibrary& fonts() { return fonts_; }
     GlTextureCache& textures() { return textures_; }
     GlTextCache& texts() { return texts_; }
@@ -60,6 +80,9 @@ private:
     };
 
     void CreateMeshes();
+    // The offscreen target of a scaled 3D pass; false when it cannot be made.
+    bool EnsureSceneTarget(int width, int height);
+    void ReadQueries();
     void DrawWorld(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
@@ -69,6 +92,18 @@ private:
     bool ready_ = false;
     GlProgram worldProgram_;
     GlProgram uiProgram_;
+    GlProgram overdrawProgram_;  // built the first time the overdraw view is asked for
+    bool overdrawFailed_ = false;
+    bool overdrawView_ = false;
+    DynamicResolution resolution_;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    bool sceneTargetFailed_ = false;
+    // Timer and sample queries, two of each so one frame's are read while the next runs.
+    bool queries_ = false;
+    unsigned timeQueries_[2] = {0, 0}, sampleQueries_[2] = {0, 0};
+    bool queryPending_[2] = {false, false};
+    double lastPixels_ = -1, lastGpuMs_ = -1;
     GpuMesh meshes_[kMeshKindCount];
     unsigned instanceVbo_ = 0;
     unsigned uiVao_ = 0;
@@ -77,7 +112,12 @@ private:
     unsigned clampSampler_ = 0;
     std::vector<float> instanceData_;
     std::vector<size_t> batchOrder_;
-    std::vector<size_t> batchStart_;
+    // One instanced draw per batch and distance band, nearest bands first.
+    struct BandDraw {
+        size_t batch, start, count;
+    };
+    std::vector<size_t> bandStart_;  // per batch, where each band's instances begin, and the end
+    std::vector<BandDraw> draws_;
     std::vector<std::pair<float, size_t>> depthOrder_;
     std::vector<UiVertex> uiVertices_;
     unsigned uiTexture_ = 0;
@@ -90,6 +130,7 @@ private:
     GlFrameStats stats_;
     uint64_t frames_ = 0;
 
+    int uOdViewProj_ = -1;
     // World uniforms.
     int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
     // UI uniforms.

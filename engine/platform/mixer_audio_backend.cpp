@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 
 #include "engine/core/log.h"
 
@@ -16,8 +18,115 @@ constexpr int kInitialMixChannels = 32;
 
 int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+void PutU32(std::FILE* f, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+void PutU16(std::FILE* f, uint16_t v) {
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+
+void WriteWavHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes) {
+    std::fwrite("RIFF", 1, 4, f);
+    PutU32(f, 36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    PutU32(f, 16);
+    PutU16(f, 1);  // PCM
+    PutU16(f, uint16_t(channels));
+    PutU32(f, uint32_t(rate));
+    PutU32(f, uint32_t(rate * channels * 2));
+    PutU16(f, uint16_t(channels * 2));
+    PutU16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    PutU32(f, dataBytes);
+}
+
 }  // namespace
 
+// The mixed output, copied on the audio thread as it goes to the device.
+struct MixerAudioBackend::Recorder {
+    std::FILE* file = nullptr;
+    int rate = 44100, channels = 2;
+    uint64_t bytes = 0;
+    std::mutex mutex;
+
+    static void Tap(void* self, Uint8* stream, int len) {
+        auto* r = static_cast<Recorder*>(self);
+        std::lock_guard lock(r->mutex);
+        if (!r->file) return;
+        // The WAV is little-endian 16-bit, as the device is on this machine.
+        r->bytes += std::fwrite(stream, 1, size_t(len), r->file);
+    }
+};
+
+AudioClipPtr MixerAudioBackend::Decode(const std::string& name, const std::string& bytes, std::string* error) const {
+    if (!open_) {
+        if (error) *error = "no sound device";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return nullptr;
+    }
+    const int frameBytes = (SDL_AUDIO_BITSIZE(deviceFormat_) / 8) * deviceChannels_;
+    const double seconds = double(chunk->alen) / double(std::max(1, frameBytes) * std::max(1, deviceRate_));
+    if (seconds <= 0) {
+        Mix_FreeChunk(chunk);
+        if (error) *error = "it holds no sound";
+        return nullptr;
+    }
+    std::shared_ptr<const void> data(chunk, [](const void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(c))); });
+    return std::make_shared<AudioClip>(name, std::move(data), seconds);
+}
+
+bool MixerAudioBackend::StartRecording(const std::string& path, std::string* error) {
+    if (!open_) {
+        if (error) *error = "no sound device";
+        return false;
+    }
+    if (deviceFormat_ != AUDIO_S16LSB) {
+        if (error) *error = "the device is not 16-bit little-endian";
+        return false;
+    }
+    StopRecording();
+    auto r = std::make_unique<Recorder>();
+    r->file = std::fopen(path.c_str(), "wb");
+    if (!r->file) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    r->rate = deviceRate_;
+    r->channels = deviceChannels_;
+    WriteWavHeader(r->file, r->rate, r->channels, 0);
+    recorder_ = std::move(r);
+    Mix_SetPostMix(&Recorder::Tap, recorder_.get());
+    return true;
+}
+
+void MixerAudioBackend::StopRecording() {
+    if (!recorder_) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    {
+        std::lock_guard lock(recorder_->mutex);
+        std::fseek(recorder_->file, 0, SEEK_SET);
+        WriteWavHeader(recorder_->file, recorder_->rate, recorder_->channels, uint32_t(recorder_->bytes));
+        std::fclose(recorder_->file);
+        recorder_->file = nullptr;
+    }
+    Log::Info("Recorded {:.1f} s of sound", double(recorder_->bytes) / double(recorder_->rate * recorder_->channels * 2));
+    recorder_.reset();
+}
+
+double MixerAudioBackend::recordedSeconds() const {
+    if (!recorder_) return 0;
+    std::lock_guard lock(recorder_->mutex);
+    return double(recorder_->bytes) / double(recorder_->rate * recorder_->channels * 2);
+}
+
+MixerAudioBackend::MixerAudioBackend() = default;
 MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
 bool MixerAudioBackend::Open(std::string* error) {
@@ -45,6 +154,7 @@ bool MixerAudioBackend::Open(std::string* error) {
 
 void MixerAudioBackend::Close() {
     if (!open_) return;
+    StopRecording();
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
     chunks_.clear();
@@ -76,6 +186,7 @@ void MixerAudioBackend::DropExpiredChunks() {
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
+    if (clip && clip->decoded()) return static_cast<Mix_Chunk*>(const_cast<void*>(clip->decoded().get()));
     if (!clip || clip->samples().empty()) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
@@ -129,8 +240,26 @@ bool MixerAudioBackend::Owns(int mix, Channel channel, Voice voice) const {
 void MixerAudioBackend::ApplyVolume(int mix) {
     const MixOwner& o = mixOwners_[size_t(mix)];
     auto it = sources_.find(o.channel);
-    float v = it == sources_.end() ? 0.0f : it->second.volume;
-    Mix_Volume(mix, ToMixVolume(v * o.scale * master_));
+    float v = 0;
+    if (it != sources_.end()) v = it->second.volume * it->second.gain * (o.voice == 0 ? it->second.clipScale : o.scale);
+    Mix_Volume(mix, ToMixVolume(v * master_));
+}
+
+void MixerAudioBackend::ApplyPan(int mix) {
+    const MixOwner& o = mixOwners_[size_t(mix)];
+    auto it = sources_.find(o.channel);
+    const float pan = it == sources_.end() ? 0.0f : std::clamp(it->second.pan, -1.0f, 1.0f);
+    // Centre is both sides at full (SDL2_mixer then drops the effect); a side sound quietens the far ear only.
+    const auto left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    const auto right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(mix, left, right);
+}
+
+void MixerAudioBackend::StartOwned(int mix, const MixOwner& owner) {
+    mixOwners_[size_t(mix)] = owner;
+    ApplyVolume(mix);
+    ApplyPan(mix);  // also clears the pan a previous owner of the mixer channel left
+    ApplyPause(mix);
 }
 
 void MixerAudioBackend::ApplyPause(int mix) {
@@ -164,12 +293,11 @@ void MixerAudioBackend::Play(Channel channel, const AudioClipPtr& clip, float vo
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
+    s.clipScale = 1;
     int mix = StartOnFreeMixChannel(chunk, loop ? -1 : 0);
     if (mix < 0) return;
-    mixOwners_[size_t(mix)] = {channel, 0, 1};
     s.mainMix = mix;
-    ApplyVolume(mix);
-    ApplyPause(mix);
+    StartOwned(mix, {channel, 0, 1});
 }
 
 void MixerAudioBackend::StopClip(Channel channel) {
@@ -186,10 +314,8 @@ IAudioBackend::Voice MixerAudioBackend::PlayOneShot(Channel channel, const Audio
     if (!chunk) return voice;
     int mix = StartOnFreeMixChannel(chunk, 0);
     if (mix < 0) return voice;
-    mixOwners_[size_t(mix)] = {channel, voice, volumeScale};
     voices_[voice] = mix;
-    ApplyVolume(mix);
-    ApplyPause(mix);
+    StartOwned(mix, {channel, voice, volumeScale});
     // Forget voices whose mixer channel finished or went to someone else.
     std::erase_if(voices_, [&](auto& v) { return !Owns(v.second, mixOwners_[size_t(v.second)].channel, v.first); });
     return voice;
@@ -219,6 +345,51 @@ void MixerAudioBackend::SetPaused(Channel channel, bool paused) {
     if (!open_) return;
     for (int m = 0; m < int(mixOwners_.size()); ++m)
         if (Mix_Playing(m) && mixOwners_[size_t(m)].channel == channel) ApplyPause(m);
+}
+
+void MixerAudioBackend::SetSpatial(Channel channel, float gain, float pan) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return;
+    it->second.gain = gain;
+    it->second.pan = pan;
+    if (!open_) return;
+    for (int m = 0; m < int(mixOwners_.size()); ++m)
+        if (Mix_Playing(m) && mixOwners_[size_t(m)].channel == channel) {
+            ApplyVolume(m);
+            ApplyPan(m);
+        }
+}
+
+IAudioBackend::Voice MixerAudioBackend::DetachClip(Channel channel) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return 0;
+    Source& s = it->second;
+    const int mix = s.mainMix;
+    const float scale = s.clipScale;
+    s.mainMix = -1;
+    s.clipScale = 1;
+    if (!open_ || !Owns(mix, channel, 0)) return 0;
+    Voice voice = nextVoice_++;
+    mixOwners_[size_t(mix)].voice = voice;
+    mixOwners_[size_t(mix)].scale = scale;
+    voices_[voice] = mix;
+    return voice;
+}
+
+void MixerAudioBackend::SetClipScale(Channel channel, float scale) {
+    auto it = sources_.find(channel);
+    if (it == sources_.end()) return;
+    it->second.clipScale = scale;
+    if (open_ && Owns(it->second.mainMix, channel, 0)) ApplyVolume(it->second.mainMix);
+}
+
+void MixerAudioBackend::SetVoiceScale(Voice voice, float scale) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !open_) return;
+    const int mix = it->second;
+    if (!Owns(mix, mixOwners_[size_t(mix)].channel, voice)) return;
+    mixOwners_[size_t(mix)].scale = scale;
+    ApplyVolume(mix);
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume) {

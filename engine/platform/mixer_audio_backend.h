@@ -16,7 +16,7 @@ namespace k9::platform {
 
 class MixerAudioBackend : public IAudioBackend {
 public:
-    MixerAudioBackend() = default;
+    MixerAudioBackend();
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -26,6 +26,18 @@ public:
     void Close();
     bool isOpen() const { return open_; }
 
+    // A sound file (OGG or WAV bytes) decoded by SDL2_mixer into the device's
+    // format; null with the reason when the device is closed or the data is bad.
+    AudioClipPtr Decode(const std::string& name, const std::string& bytes, std::string* error) const;
+
+    // Everything the mixer plays from now on also goes to a 16-bit WAV file,
+    // finished by StopRecording or Close. False (with the reason) when it cannot start.
+    bool StartRecording(const std::string& path, std::string* error);
+    void StopRecording();
+    // Seconds written so far.
+    double recordedSeconds() const;
+    bool isRecording() const { return recorder_ != nullptr; }
+
     void OpenChannel(Channel channel) override;
     void CloseChannel(Channel channel) override;
     void Play(Channel channel, const AudioClipPtr& clip, float volume, bool loop) override;
@@ -34,6 +46,10 @@ public:
     void StopVoice(Voice voice) override;
     void SetVolume(Channel channel, float volume) override;
     void SetPaused(Channel channel, bool paused) override;
+    void SetSpatial(Channel channel, float gain, float pan) override;
+    Voice DetachClip(Channel channel) override;
+    void SetClipScale(Channel channel, float scale) override;
+    void SetVoiceScale(Voice voice, float scale) override;
     void SetMasterVolume(float volume) override;
     void SetGlobalPause(bool paused) override;
     // Silences everything while the app is in the background, whatever the game paused
@@ -51,9 +67,12 @@ public:
 private:
     struct Source {
         float volume = 1;
+        float clipScale = 1;
+        float gain = 1, pan = 0;
         bool paused = false;
         int mainMix = -1;
     };
+    struct Recorder;
     // Who a mixer channel was last started for; a finished channel is reused, so
     // ownership is checked against the mixer before acting on it.
     struct MixOwner {
@@ -71,6 +90,8 @@ private:
     bool Owns(int mix, Channel channel, Voice voice) const;
     void ApplyVolume(int mix);
     void ApplyPause(int mix);
+    void ApplyPan(int mix);
+    void StartOwned(int mix, const MixOwner& owner);
     void DropExpiredChunks();
 
     bool open_ = false;
@@ -85,6 +106,7 @@ private:
     std::map<const AudioClip*, CachedChunk> chunks_;
     Voice nextVoice_ = 1;
     std::map<Voice, int> voices_;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace k9::platform

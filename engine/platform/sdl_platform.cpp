@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
 #include "engine/platform/png_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 
@@ -25,21 +27,41 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     pump_ = std::make_unique<SdlEventPump>(&window_);
     ApplySize();
     RenderSystem::Get().SetRenderer(renderer_.get());
+    // Layout measures text with the font it is drawn in.
+    SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
-    if (config.audio) {
+    if (config.audio || !config.recordAudio.empty()) {
         std::string why;
-        if (audio_.Open(&why)) AudioSystem::Get().SetBackend(&audio_);
-        else Log::Warning("No sound: {}", why);
+        bool open = audio_.Open(&why);
+        if (!open && !config.recordAudio.empty()) {
+            // No device, but a recording was asked for: mix into SDL's file device, which
+            // keeps real time (its silent one runs slow), writing to nowhere.
+            SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+            SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+            open = audio_.Open(&why);
+        }
+        if (open) {
+            AudioSystem::Get().SetBackend(&audio_);
+            SoundBank::SetDecoder([this](const std::string& name, const std::string& bytes, std::string* error) {
+                return audio_.Decode(name, bytes, error);
+            });
+            if (!config.recordAudio.empty() && !audio_.StartRecording(config.recordAudio, &why))
+                Log::Error("Cannot record the sound to {}: {}", config.recordAudio, why);
+        } else {
+            Log::Warning("No sound: {}", why);
+        }
     }
     return true;
 }
 
 void SdlPlatform::Close() {
     if (audio_.isOpen()) {
+        SoundBank::SetDecoder({});
         if (&AudioSystem::Get().backend() == &audio_) AudioSystem::Get().SetBackend(nullptr);
         audio_.Close();
     }
     if (renderer_) {
+        SetTextMeasure({});
         if (&RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
         renderer_.reset();  // while the context still lives
     }
@@ -83,8 +105,13 @@ bool SdlPlatform::RebuildRenderer() {
     Log::Warning("The GL context was lost; building the renderer again");
     if (renderer_ && &RenderSystem::Get().renderer() == renderer_.get()) RenderSystem::Get().SetRenderer(nullptr);
     // The old names mean nothing in the new context; drop them before new ones are made.
+    // What the game chose of the drawing carries over.
+    const float fixedScale = renderer_ ? renderer_->resolution().fixed() : 1.0f;
+    const bool overdraw = renderer_ && renderer_->overdrawView();
     renderer_.reset();
     renderer_ = std::make_unique<GlRenderer>();
+    renderer_->resolution().SetFixed(fixedScale);
+    renderer_->SetOverdrawView(overdraw);
     std::string why;
     if (!renderer_->Init(&why)) {
         Log::Error("The renderer could not be built again ({}); quitting", why);
@@ -96,7 +123,15 @@ bool SdlPlatform::RebuildRenderer() {
     return true;
 }
 
-void SdlPlatform::Present() { window_.Swap(); }
+// The frame's own time is from the end of the last swap to the start of this
+// one: a wait for the display is not drawing.
+void SdlPlatform::Present() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (renderer_ && lastSwapEnd_ != 0)
+        renderer_->NoteFrameTime(double(now - lastSwapEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    window_.Swap();
+    lastSwapEnd_ = SDL_GetPerformanceCounter();
+}
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;

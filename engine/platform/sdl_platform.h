@@ -3,6 +3,7 @@
 // window and GL context, the renderer plugged into the render system, the
 // event pump feeding the input, and the sound device plugged into the audio
 // system. Closing hands the engine back its null renderer and null mixer.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace k9::platform {
 struct PlatformConfig {
     WindowConfig window;
     bool audio = true;  // a machine without a sound device still runs the game, silent
+    // Where the mixed sound also goes as a WAV file; empty for none. With it a
+    // machine without a sound device records through SDL's silent one.
+    std::string recordAudio;
 };
 
 class SdlPlatform {
@@ -55,6 +59,7 @@ private:
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
+    uint64_t lastSwapEnd_ = 0;
     std::unique_ptr<SdlEventPump> pump_;
     MixerAudioBackend audio_;
     std::function<void()> onBackground_;

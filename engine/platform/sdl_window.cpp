@@ -18,6 +18,12 @@ namespace k9::platform {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool kEsOnly = true;
+#else
+constexpr bool kEsOnly = false;
+#endif
+
 bool DriverWasRequested() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
     return v && *v;
@@ -42,6 +48,24 @@ void KeepGlDriversLoaded() {
         },
         nullptr);
 #endif
+}
+
+// A title bar point inside a display, so a window remembered on a screen that is gone still shows.
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 32 && y < r.y + r.h - 32) return true;
+    }
+    return false;
+}
+
+void SetIcon(SDL_Window* window, int size, const std::vector<uint8_t>& rgba) {
+    if (size <= 0 || rgba.size() != size_t(size) * size_t(size) * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -74,11 +98,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
         return false;
     }
     std::string coreError, esError;
-    if (config.api != GlApi::Gles) {
+    // A browser has only WebGL 2, which is OpenGL ES 3.0.
+    const bool esOnly = config.api == GlApi::Gles || kEsOnly;
+    if (!esOnly) {
         if (OpenWith(config, false, &coreError)) return true;
         if (config.api == GlApi::Auto) Log::Warning("No OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", coreError);
     }
-    if (config.api != GlApi::Core && OpenWith(config, true, &esError)) return true;
+    if ((esOnly || config.api != GlApi::Core) && OpenWith(config, true, &esError)) return true;
     if (error) *error = coreError.empty() ? esError : esError.empty() ? coreError : coreError + "; " + esError;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -106,9 +132,14 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (config.x != WindowBounds::kCentred && config.y != WindowBounds::kCentred && OnSomeDisplay(config.x, config.y)) {
+        x = config.x;
+        y = config.y;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, config.width, config.height, flags);
     if (!window_) return fail(std::string("window: ") + SDL_GetError());
+    SetIcon(window_, config.iconSize, config.iconRgba);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail(std::string(api) + ": " + SDL_GetError());
     SDL_GL_MakeCurrent(window_, context_);
@@ -124,6 +155,9 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     Log::Info("Window {}x{} on {}: {} ({})", config.width, config.height, SDL_GetCurrentVideoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    fullscreen_ = false;
+    beforeFullscreen_ = windowedBounds();
+    if (config.fullscreen) ToggleFullscreen();
     return true;
 }
 
@@ -134,6 +168,14 @@ void SdlWindow::DestroyWindow() {
     window_ = nullptr;
 }
 
+WindowBounds SdlWindow::windowedBounds() const {
+    if (!window_ || fullscreen_) return beforeFullscreen_;
+    WindowBounds b;
+    SDL_GetWindowPosition(window_, &b.x, &b.y);
+    SDL_GetWindowSize(window_, &b.width, &b.height);
+    return b;
+}
+
 void SdlWindow::Close() {
     if (!window_) return;
     DestroyWindow();
@@ -142,6 +184,7 @@ void SdlWindow::Close() {
 
 void SdlWindow::ToggleFullscreen() {
     if (!window_) return;
+    if (!fullscreen_) beforeFullscreen_ = windowedBounds();
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -11,6 +11,13 @@ struct SDL_Window;
 
 namespace k9::platform {
 
+// Where the window sits and how big it is when not fullscreen, in screen points.
+struct WindowBounds {
+    static constexpr int kCentred = -1000000;
+    int x = kCentred, y = kCentred;
+    int width = 1280, height = 720;
+};
+
 enum class GlApi {
     Auto,  // 3.3 core, else ES 3.0
     Core,  // 3.3 core only
@@ -21,9 +28,15 @@ struct WindowConfig {
     std::string title = "K9 Patrol";
     int width = 1280;
     int height = 720;
+    // Kept only when the window would show on a display; else it is centred.
+    int x = WindowBounds::kCentred, y = WindowBounds::kCentred;
+    bool fullscreen = false;
     bool hidden = false;
     bool vsync = true;
     bool resizable = true;
+    // RGBA rows, top row first; empty for the system's default icon.
+    int iconSize = 0;
+    std::vector<uint8_t> iconRgba;
     GlApi api = GlApi::Auto;
 };
 
@@ -41,6 +54,8 @@ public:
 
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // The size and place the window has, or had before it went fullscreen.
+    WindowBounds windowedBounds() const;
     void Swap();
 
     // Size of the framebuffer in pixels (differs from the window size on high-DPI screens).
@@ -62,6 +77,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    WindowBounds beforeFullscreen_;
     bool gles_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -58,8 +59,12 @@ struct Store {
     double sinceFlush = 0.0;
     bool flushFailing = false;
     bool warnedNaN = false;
+    // Fell back to memory from a file that was meant to be used.
+    bool fellBack = false;
+    bool changedSinceFallBack = false;
     int flushCount = 0;
     int lastFlushRows = 0;
+    int durableFlushCount = 0;
 };
 
 Store& State() {
@@ -136,9 +141,11 @@ std::optional<std::string> ReadRow(const Statement& rows, std::string& key, Entr
     }
     if (type == kTypeFloat) {
         if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return "float row without a number";
-        const double value = sqlite3_column_double(stmt, 2);
-        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-            return "float value out of range";
+        double value = sqlite3_column_double(stmt, 2);
+        // Beyond float's range it saturates, as infinity already does, so a
+        // huge volume reads as loud rather than as a missing key (muted).
+        constexpr double kFloatMax = std::numeric_limits<float>::max();
+        if (std::isfinite(value)) value = std::clamp(value, -kFloatMax, kFloatMax);
         entry.type = ValueType::Float;
         entry.floatValue = static_cast<float>(value);
         return std::nullopt;
@@ -236,6 +243,9 @@ OpenResult TryOpenConnection(sqlite3* db, const fs::path& path, Store& s, Map& v
     }
     int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc, "setting synchronous mode");
+    // A settings store is a few pages: a log this small after each checkpoint
+    // keeps a nearly full disk from being filled by the log of it.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=65536", nullptr, nullptr, nullptr);
     if (needsTable) {
         // No declared type on value, so SQLite keeps each value's storage class.
         const char* create =
@@ -319,7 +329,44 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
     return target;
 }
 
+// Reads the rows of a file the game may not write: read-only, and when its
+// journal files cannot be made either (a read-only folder), as immutable.
+std::optional<Map> LoadReadOnly(const fs::path& file) {
+    std::error_code ec;
+    // An empty file holds no progress to load.
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) return std::nullopt;
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", int(c));
+        else uri += c;
+    }
+    for (const std::string& name : {file.string(), uri + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        Map values;
+        const int flags = SQLITE_OPEN_READONLY | (name == file.string() ? 0 : SQLITE_OPEN_URI);
+        bool ok = sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK;
+        bool needsTable = false;
+        if (ok) {
+            Statement check(db, "PRAGMA quick_check(1)");
+            ok = check.Prepared() && check.Step() == SQLITE_ROW && check.Text(0) == "ok";
+        }
+        ok = ok && CheckSchema(db, needsTable).status == OpenStatus::Ok;
+        ok = ok && (needsTable || LoadRows(db, file, values).status == OpenStatus::Ok);
+        sqlite3_close_v2(db);
+        if (ok) return values;
+    }
+    return std::nullopt;
+}
+
 bool FallBack(const fs::path& file, const std::string& reason) {
+    Store& s = State();
+    s.fellBack = true;
+    if (std::optional<Map> values = LoadReadOnly(file)) {
+        s.values = std::move(*values);
+        Log::Warning("Prefs: {} can be read but not written ({}); progress is loaded, but changes will not be kept",
+                     file.string(), reason);
+        return false;
+    }
     Log::Warning("Prefs: cannot use {} ({}); settings will last only until the game quits", file.string(), reason);
     return false;
 }
@@ -339,6 +386,7 @@ void Put(const std::string& key, ValueType type, int intValue, float floatValue)
     e.type = type;
     e.intValue = intValue;
     e.floatValue = floatValue;
+    if (s.fellBack) s.changedSinceFallBack = true;
     if (s.db && !e.dirty) {
         e.dirty = true;
         s.dirty.push_back(&*it);
@@ -392,6 +440,7 @@ bool Prefs::Open(const fs::path& dataDir) {
             Log::Error("Prefs: {} is damaged ({}) and could not be moved aside ({}); settings will last only until "
                        "the game quits",
                        file.string(), result.reason, why);
+            State().fellBack = true;
             return false;
         }
         Log::Error("Prefs: {} was damaged ({}); moved it to {} and started with default settings", file.string(),
@@ -411,11 +460,10 @@ void Prefs::Tick(double realSeconds) {
     if (!s.dirty.empty() && s.sinceFlush >= kFlushInterval - 1e-9) Flush();
 }
 
-void Prefs::Flush() {
-    Store& s = State();
-    s.sinceFlush = 0.0;
-    if (!s.db || s.dirty.empty()) return;
+namespace {
 
+// One transaction with every dirty key; false (rolled back) when it failed.
+bool TryFlush(Store& s, std::string& reason) {
     bool ok = StepAndReset(s.begin) == SQLITE_DONE;
     for (size_t i = 0; ok && i < s.dirty.size(); ++i) {
         const auto& [key, entry] = *s.dirty[i];
@@ -430,9 +478,28 @@ void Prefs::Flush() {
         ok = StepAndReset(s.upsert) == SQLITE_DONE;
     }
     if (ok) ok = StepAndReset(s.commit) == SQLITE_DONE;
+    if (ok) return true;
+    reason = sqlite3_errmsg(s.db);
+    if (!sqlite3_get_autocommit(s.db)) StepAndReset(s.rollback);
+    return false;
+}
+
+void FlushStore(Store& s) {
+    s.sinceFlush = 0.0;
+    if (!s.db || s.dirty.empty()) return;
+
+    std::string reason;
+    bool ok = TryFlush(s, reason);
+    const int code = sqlite3_errcode(s.db) & 0xff;
+    if (!ok && (code == SQLITE_FULL || code == SQLITE_IOERR)) {
+        // Progress matters more than old log lines and the write-ahead log may
+        // hold most of the space the disk had: drop the first, fold the second
+        // into the file and cut it to nothing, then try once more.
+        Log::DropOlderFile();
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        ok = TryFlush(s, reason);
+    }
     if (!ok) {
-        const std::string reason = sqlite3_errmsg(s.db);
-        if (!sqlite3_get_autocommit(s.db)) StepAndReset(s.rollback);
         // Keys stay dirty for the next try; one line per outage, not per frame.
         if (!s.flushFailing) {
             Log::Error("Prefs: could not save {} setting(s) to {}: {}; will retry", s.dirty.size(), s.path.string(),
@@ -450,14 +517,41 @@ void Prefs::Flush() {
     s.dirty.clear();
 }
 
-void Prefs::Close() {
+}  // namespace
+
+void Prefs::Flush() { FlushStore(State()); }
+
+void Prefs::FlushDurable() {
     Store& s = State();
+    if (!s.db || s.dirty.empty()) return;
+    // FULL syncs the write-ahead log at this commit; NORMAL would leave it to
+    // the next checkpoint.
+    sqlite3_exec(s.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const int before = s.flushCount;
+    FlushStore(s);
+    sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (s.flushCount > before) ++s.durableFlushCount;
+}
+
+bool Prefs::SavingFails() {
+    const Store& s = State();
+    return (s.flushFailing && !s.dirty.empty()) || s.fellBack;
+}
+
+bool Prefs::Close() {
+    Store& s = State();
+    bool saved = !(s.fellBack && s.changedSinceFallBack);
     if (s.db) {
         Flush();
+        saved = s.dirty.empty();
+        if (!saved) {
+            Log::Error("Prefs: {} setting(s) changed in this run could not be saved to {}", s.dirty.size(), s.path.string());
+        }
         FinalizeStatements(s);
         sqlite3_close_v2(s.db);
     }
     s = Store{};
+    return saved;
 }
 
 bool Prefs::InMemory() { return State().db == nullptr; }
@@ -467,5 +561,7 @@ fs::path Prefs::Path() { return State().path; }
 int Prefs::FlushCountForTests() { return State().flushCount; }
 
 int Prefs::LastFlushRowsForTests() { return State().lastFlushRows; }
+
+int Prefs::DurableFlushCountForTests() { return State().durableFlushCount; }
 
 }  // namespace k9

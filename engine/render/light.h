@@ -29,6 +29,9 @@ struct RenderSettings {
     static inline Color ambientLight{0.38f, 0.40f, 0.45f, 1};
     // Used when the scene has no enabled light: from above, slightly ahead and to the side.
     static inline Vec3 defaultLightDirection{-0.3f, -1.0f, 0.45f};
+    // Nothing further than this from the camera is drawn (0: as far as the
+    // camera's far plane); a scene with fog sets it where the fog hides all.
+    static inline float drawDistance = 0;
 };
 
 }  // namespace k9

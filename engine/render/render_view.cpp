@@ -51,7 +51,10 @@ bool Frustum::SphereVisible(const Vec3& c, float radius) const {
 }
 
 bool DrawCollector::SphereVisible(const Vec3& centre, float radius) const {
-    if (frustum_ && !frustum_->SphereVisible(centre, radius)) {
+    const float reach = RenderSettings::drawDistance + radius;
+    const Vec3 d = centre - view_.cameraPosition;
+    const bool tooFar = RenderSettings::drawDistance > 0 && glm::dot(d, d) > reach * reach;
+    if (tooFar || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
         ++view_.culledCount;
         return false;
     }

@@ -47,6 +47,8 @@ public:
     Ref<Graphic> targetGraphic;
 
     ButtonState state() const;
+    // Whether the mouse is over it, interactable or not, as of this frame.
+    bool hovered() const { return hovered_; }
     Graphic* TargetGraphic() const;
 
     // Runs the actions as a click would, if the button is interactable, enabled and

@@ -46,24 +46,23 @@ float Canvas::ScaleFor(Vec2 reference, Vec2 screen) {
     return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
-Rect Canvas::ViewportFor(Vec2 reference, Vec2 screen) {
-    float s = ScaleFor(reference, screen);
-    Vec2 size = reference * s;
-    Vec2 origin = (screen - size) * 0.5f;
-    return {origin.x, origin.y, size.x, size.y};
+Vec2 Canvas::AreaFor(Vec2 reference, Vec2 screen) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return reference;
+    return screen / ScaleFor(reference, screen);
 }
 
 static Vec2 ScreenSize() { return {float(Screen::width()), float(Screen::height())}; }
 
 float Canvas::scaleFactor() const { return ScaleFor(referenceResolution, ScreenSize()); }
-Rect Canvas::viewport() const { return ViewportFor(referenceResolution, ScreenSize()); }
-
-Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
-    Rect v = viewport();
-    return (screen - v.min()) / scaleFactor();
+Rect Canvas::viewport() const { return {0, 0, ScreenSize().x, ScreenSize().y}; }
+Rect Canvas::rect() const {
+    Vec2 area = AreaFor(referenceResolution, ScreenSize());
+    return {0, 0, area.x, area.y};
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 canvas) const { return viewport().min() + canvas * scaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return screen / scaleFactor(); }
+
+Vec2 Canvas::CanvasToScreen(Vec2 canvas) const { return canvas * scaleFactor(); }
 
 Rect Canvas::CanvasToScreen(const Rect& canvas) const {
     float s = scaleFactor();

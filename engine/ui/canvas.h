@@ -1,8 +1,9 @@
 #pragma once
-// The root of a piece of UI. Its area is the reference resolution in canvas
-// units (origin bottom-left); on screen that area is scaled by the smaller of
-// the width and height ratios and centred, so the layout keeps its aspect and
-// the rest of the screen is letterbox.
+// The root of a piece of UI. Its area covers the whole screen, in canvas units
+// (origin bottom-left): the reference resolution is scaled by the smaller of the
+// width and height ratios, and the area then grows along the other axis to the
+// screen's edges. So elements keep their size in canvas units on every screen
+// shape, and what is anchored to an edge or corner stays at that edge.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -29,15 +30,17 @@ public:
 
     // Screen pixels per canvas unit at the current screen size.
     float scaleFactor() const;
-    // Where the reference area lies on screen, in pixels.
+    // Where the canvas lies on screen, in pixels: the whole screen.
     Rect viewport() const;
-    Rect rect() const { return {0, 0, referenceResolution.x, referenceResolution.y}; }
+    // The canvas area in canvas units: at least the reference resolution, with the
+    // screen's aspect.
+    Rect rect() const;
     Vec2 ScreenToCanvas(Vec2 screen) const;
     Vec2 CanvasToScreen(Vec2 canvas) const;
     Rect CanvasToScreen(const Rect& canvas) const;
 
     static float ScaleFor(Vec2 reference, Vec2 screen);
-    static Rect ViewportFor(Vec2 reference, Vec2 screen);
+    static Vec2 AreaFor(Vec2 reference, Vec2 screen);
 
     // A canvas inside another canvas is laid out and drawn as part of the outer one.
     bool isRootCanvas() const;

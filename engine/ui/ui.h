@@ -9,5 +9,6 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"

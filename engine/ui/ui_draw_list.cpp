@@ -61,7 +61,8 @@ std::vector<UiCanvasDraw> CollectUiDrawList() {
                     if (txt->text.empty()) continue;
                     item.kind = UiDrawKind::Text;
                     item.text = txt->text;
-                    item.fontPixels = float(txt->fontSize) * batch.scaleFactor * std::abs(e.scale.y);
+                    item.fontPixels = txt->DrawnPixels(float(txt->fontSize) * batch.scaleFactor * std::abs(e.scale.y),
+                                                       e.screenRect.size());
                     item.alignment = txt->alignment;
                     item.bold = txt->bold;
                 } else {

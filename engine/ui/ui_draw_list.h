@@ -46,7 +46,7 @@ struct UiCanvasDraw {
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     float planeDistance = 0;
-    Rect viewport;  // the letterboxed reference area on screen
+    Rect viewport;  // the canvas on screen: the whole screen
     float scaleFactor = 1;
     std::vector<UiDrawItem> items;
 };

@@ -12,6 +12,8 @@
 #include "kits/fps/player_health.h"
 #include "kits/fps/screen_fade.h"
 #include "kits/fps/weapon_manager.h"
+#include "game/sound/sound_board.h"
+#include "game/world/traffic_trigger.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ using k9::kits::HitResult;
 namespace {
 
 constexpr float kFadeHold = 1.0f;
+// Seconds between crowd screams while shots are flying.
+constexpr double kScreamInterval = 8.0;
 
 // The kit's hit points have taken the shot already: a body part whose character
 // has none left records the death and sounds it.
@@ -32,6 +36,24 @@ void FleshDeath(GameObject* part) {
     GameObject* body = character->gameObject();
     if (auto* state = body->GetComponent<PersonState>()) state->dead = true;
     if (auto* sound = body->GetComponent<k9::AudioSource>()) sound->Play();
+}
+
+bool IsVehicle(const GameObject* g) {
+    for (; g; g = g->transform.parent() ? g->transform.parent()->gameObject() : nullptr)
+        if (g->tag == world::kTrafficTag || g->tag == world::kBusTag || g->tag == world::kBusTyresTag) return true;
+    return false;
+}
+
+// What the bullet struck, heard where it struck; people nearby scream at gunfire, now and then.
+void ImpactSound(const k9::kits::Weapon& weapon, const GameObject& struck, const k9::Vec3& at) {
+    const bool flesh = struck.tag == kTagFlesh || IsCharacterTag(struck.tag);
+    if (flesh && weapon.fleshStrikesThisShot() > 1) return;  // one flesh sound a shot, however many pellets
+    sound::PlayAt(flesh ? sound::Sfx::ImpactFlesh : IsVehicle(&struck) ? sound::Sfx::ImpactCar : sound::Sfx::ImpactWall, at);
+    static double nextScream = -1;
+    if (nextScream < 0 || k9::Time::time >= nextScream || k9::Time::time + 60 < nextScream) {
+        sound::PlayAt(sound::Sfx::CrowdScream, at, 0.8f);
+        nextScream = k9::Time::time + kScreamInterval;
+    }
 }
 
 }  // namespace
@@ -53,6 +75,7 @@ void ShotRules::Awake() {
 HitResult ShotRules::HitObject(k9::kits::Weapon& weapon, const k9::RaycastHit& hit, const k9::Vec3&) {
     GameObject* struck = hit.gameObject ? hit.gameObject : (hit.collider ? hit.collider->gameObject() : nullptr);
     if (!struck) return HitResult::Continue;
+    ImpactSound(weapon, *struck, hit.point);
     const missions::Mission& mission = missions::Current();
     if (struck->tag == kTagFlesh) {
         FleshDeath(struck);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "game/ads/config/url_opener.h"
 
@@ -41,13 +42,8 @@ FrontEndLinks FromJson(const nlohmann::json& j) {
     ReadString(j, "developerPage", links.developerPage);
     ReadString(j, "privacyPolicy", links.privacyPolicy);
     ReadString(j, "storePage", links.storePage);
-    if (auto it = j.find("promotionInterval"); it != j.end() && it->is_number()) {
-        float v = it->get<float>();
-        if (v > 0)
-            links.promotionInterval = v;
-        else
-            k9::Log::Warning("Front end links: promotionInterval {} is not positive; keeping {}", v, links.promotionInterval);
-    }
+    // A rotation slower than an hour, or faster than a frame or two, is a slip.
+    k9::JsonFields("frontend/links.json").Number(j, "promotionInterval", 0.05f, 3600.0f, links.promotionInterval);
     if (auto it = j.find("promotions"); it != j.end() && it->is_array()) {
         std::vector<Promotion> list;
         for (const auto& p : *it) {
@@ -60,6 +56,14 @@ FrontEndLinks FromJson(const nlohmann::json& j) {
         }
         // A promotion icon needs at least one picture.
         if (!list.empty()) links.promotions = std::move(list);
+    }
+    if (auto it = j.find("missionNames"); it != j.end()) {
+        if (it->is_array()) {
+            links.missionNames.clear();
+            for (const auto& n : *it) links.missionNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
+        } else {
+            k9::Log::Warning("Front end links: missionNames is not a list; keeping the built-in names");
+        }
     }
     return links;
 }
@@ -76,10 +80,16 @@ FrontEndLinks FrontEndLinks::BuiltIn() {
         {"Paw Rescue", "https://play.google.com/store/apps/details?id=com.kennelstreet.pawrescue", "paw"},
         {"Wheelie King", "https://play.google.com/store/apps/details?id=com.kennelstreet.wheelieking", "wheel"},
     };
+    l.missionNames = {"KIDNAPPED", "HOSTAGE", "MARKET ROBBERS", "GUNMAN", "BOMBER", "DEALERS", "WAREHOUSE GANG", "WOLVES",
+                      "HARBOUR", "BUS STATION", "BANK JOB", "CAFE GUNMAN", "STADIUM", "PLAYGROUND", "OLD FACTORY"};
     return l;
 }
 
 FrontEndLinks FrontEndLinks::Parse(const std::string& json) {
+    if (k9::JsonTooDeep(json)) {
+        k9::Log::Error("Front end links: the settings nest deeper than {} levels; using the built-in links", k9::kMaxJsonDepth);
+        return BuiltIn();
+    }
     auto j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded()) {
         k9::Log::Error("Front end links: the settings are not valid JSON; using the built-in links");

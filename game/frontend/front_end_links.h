@@ -1,7 +1,7 @@
 #pragma once
 // The addresses and texts the front end hands to the outside world: the
 // maker's page, the privacy policy, the store page, the share text and the
-// promotion links. They are settings in frontend/links.json; a missing or
+// promotion links, and the missions' short names. They are settings in frontend/links.json; a missing or
 // broken file logs an error and the built-in values are used.
 #include <string>
 #include <vector>
@@ -21,6 +21,9 @@ struct FrontEndLinks {
     std::string storePage;
     std::vector<Promotion> promotions;
     float promotionInterval = 4.0f;  // seconds of real time between pictures
+    // The short names the mission tiles show, in level order; a level past the
+    // list shows only its number.
+    std::vector<std::string> missionNames;
 
     static FrontEndLinks BuiltIn();
     // Reads the asset "Front End Links" once per process; safe on the loader thread.

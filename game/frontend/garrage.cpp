@@ -20,7 +20,6 @@ void Garrage::Awake() {
 }
 
 void Garrage::OnEnable() {
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceCamera);
     EnableRespectivePanel::menuPanelNum = menupanel::kGarage;
     SetShown(stage, true);
     ShowOnly(count);
@@ -29,11 +28,15 @@ void Garrage::OnEnable() {
 void Garrage::OnDisable() { SetShown(stage, false); }
 
 void Garrage::Update() {
+    if (k9::Input::GetKeyDown(k9::Key::Escape) && Shown(cashDialog)) {
+        // The back key closes the dialog first, as its OK does.
+        Ok();
+        return;
+    }
     if (k9::Input::GetKeyDown(k9::Key::Escape)) {
         PlayClick();
         HideAll();
         ToMissionSelection();
-        SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
         return;
     }
     ShowCoins(TotalEarning);
@@ -87,7 +90,9 @@ void Garrage::RightArrow() {
 
 void Garrage::Buy() {
     PlayClick();
-    if (!keys::TryBuy(count, currCarPrice)) {
+    if (keys::TryBuy(count, currCarPrice)) {
+        PlayUi(sound::Sfx::Purchase);
+    } else {
         HideAll();
         SetShown(stage, false);
         SetShown(cashDialog, true);
@@ -118,7 +123,6 @@ void Garrage::Back() {
     PlayClick();
     ToMissionSelection();
     HideAll();
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
 }
 
 }  // namespace game::frontend

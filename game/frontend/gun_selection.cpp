@@ -44,7 +44,6 @@ void GunSelection::Awake() {
 }
 
 void GunSelection::OnEnable() {
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceCamera);
     EnableRespectivePanel::menuPanelNum = kGunShopPanel;
     SetShown(stage, true);
     if (k9::GameObject* g = Gun(current)) {
@@ -75,6 +74,13 @@ int GunSelection::StoredSkin(int gun, size_t skinCount) const {
 }
 
 void GunSelection::Update() {
+    // The loading screen covers the shop: nothing under it, the back key included, acts again.
+    if (Shown(loadingUI)) return;
+    if (k9::Input::GetKeyDown(k9::Key::Escape) && Shown(cashDialog)) {
+        // The back key closes the dialog first, as its OK does.
+        Ok();
+        return;
+    }
     if (k9::Input::GetKeyDown(k9::Key::Escape)) {
         Back();
         return;
@@ -190,7 +196,9 @@ void GunSelection::GunTextureChange(int i) {
 
 void GunSelection::Buy() {
     PlayClick();
-    if (!keys::TryBuy(count, currGunPrice)) {
+    if (keys::TryBuy(count, currGunPrice)) {
+        PlayUi(sound::Sfx::Purchase);
+    } else {
         HideAllGuns();
         SetShown(cashDialog, true);
     }
@@ -203,8 +211,8 @@ void GunSelection::Ok() {
 }
 
 void GunSelection::Next() {
-    // A locked gun ignores the press, click included.
-    if (Shown(buyBtn)) return;
+    // A locked gun ignores the press, click included; so does a second press while loading.
+    if (Shown(buyBtn) || Shown(loadingUI)) return;
     PlayClick();
     HideAllGuns();
     Prefs::SetInt(keys::kSelectedGun, count);
@@ -227,6 +235,7 @@ k9::Coroutine GunSelection::LoadScene(std::string scene) {
 }
 
 void GunSelection::Back() {
+    if (Shown(loadingUI)) return;
     PlayClick();
     HideAllGuns();
     gameObject()->SetActive(false);

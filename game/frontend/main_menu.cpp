@@ -42,7 +42,6 @@ void Step(const k9::Ref<k9::Image>& bar, float delta) {
 
 void Main_Menu::OnEnable() {
     adrequests::ShowBanner(adrequests::kMenuSequence);
-    SetMenuCanvasMode(k9::RenderMode::ScreenSpaceOverlay);
     EnableRespectivePanel::menuPanelNum = menupanel::kMainMenu;
     SubscribeReward();
 }

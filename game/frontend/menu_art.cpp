@@ -1,5 +1,6 @@
 #include "game/frontend/menu_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -15,15 +16,30 @@ using k9::TexturePtr;
 namespace {
 
 constexpr int kSize = 64;
+constexpr int kArtSize = 128;
 
-// Paints every pixel from a function of its centre in -1..1 (y up); a clear result leaves it transparent.
-TexturePtr Paint(const std::string& name, const std::function<Color(float x, float y)>& fn) {
-    auto tex = std::make_shared<k9::Texture2D>(kSize, kSize, name);
-    for (int py = 0; py < kSize; ++py)
-        for (int px = 0; px < kSize; ++px) {
-            float x = (float(px) + 0.5f) / kSize * 2 - 1;
-            float y = (float(py) + 0.5f) / kSize * 2 - 1;
-            tex->SetPixel(px, py, fn(x, y));
+// Paints every pixel from a function of a point in -1..1 (y up); a clear result leaves it
+// transparent. Each pixel averages 4x4 samples, so the edges stay smooth when the art is
+// drawn large.
+TexturePtr Paint(const std::string& name, const std::function<Color(float x, float y)>& fn, int size = kArtSize) {
+    constexpr int kSub = 4;
+    auto tex = std::make_shared<k9::Texture2D>(size, size, name);
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    float x = (float(px) + (float(sx) + 0.5f) / kSub) / float(size) * 2 - 1;
+                    float y = (float(py) + (float(sy) + 0.5f) / kSub) / float(size) * 2 - 1;
+                    Color c = fn(x, y);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            // Colour weighted by coverage, so a soft edge does not darken towards the clear side.
+            Color out = a > 0 ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color::Clear();
+            tex->SetPixel(px, py, out);
         }
     tex->Apply();
     return tex;
@@ -55,6 +71,65 @@ TexturePtr MakeLock() {
     });
 }
 
+// A police shield: flat shoulders with a dip in the middle, straight sides, a rounded point below.
+bool InShield(float x, float y, float scale) {
+    x /= scale;
+    y /= scale;
+    const float top = 0.86f - 0.1f * std::cos(x * 3.14159f / 0.84f * 0.5f);
+    if (y > top || y < -0.98f) return false;
+    float halfWidth = 0.84f;
+    if (y < -0.05f) {
+        const float t = (-0.05f - y) / 0.93f;  // 0 at the waist, 1 at the point
+        halfWidth = 0.84f * std::sqrt(std::max(0.0f, 1 - t * t));
+    }
+    return std::fabs(x) <= halfWidth;
+}
+
+bool InTriangle(float x, float y, k9::Vec2 a, k9::Vec2 b, k9::Vec2 c) {
+    auto side = [](k9::Vec2 p, k9::Vec2 q, k9::Vec2 r) { return (p.x - r.x) * (q.y - r.y) - (q.x - r.x) * (p.y - r.y); };
+    const k9::Vec2 p{x, y};
+    const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
+    const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+// The front of a shepherd dog's head, as the unit's crest: tall ears, a tan face with a dark
+// saddle over the brow, a pale muzzle and a black nose.
+Color DogHead(float x, float y) {
+    const Color dark{0.16f, 0.1f, 0.06f, 1}, tan{0.78f, 0.52f, 0.26f, 1}, pale{0.93f, 0.8f, 0.6f, 1}, ink{0.05f, 0.04f, 0.04f, 1};
+    const float ax = std::fabs(x);
+    if (InCircle(ax, y, 0.13f, 0.1f, 0.045f)) return ink;                       // eyes
+    if (InEllipse(x, y, 0, -0.16f, 0.085f, 0.06f)) return ink;                  // nose
+    if (InBox(x, y, -0.012f, -0.3f, 0.012f, -0.2f)) return ink;                 // mouth line
+    if (InEllipse(x, y, 0, -0.2f, 0.2f, 0.16f)) return pale;                    // muzzle
+    if (InTriangle(ax, y, {0.1f, 0.3f}, {0.36f, 0.2f}, {0.3f, 0.7f})) {         // ears, pink inside
+        if (InTriangle(ax, y, {0.16f, 0.32f}, {0.31f, 0.26f}, {0.28f, 0.58f})) return Color{0.86f, 0.55f, 0.5f, 1};
+        return dark;
+    }
+    if (InEllipse(x, y, 0, 0.07f, 0.34f, 0.3f)) return y > 0.17f && ax < 0.22f ? dark : tan;  // head with the saddle
+    return Color::Clear();
+}
+
+TexturePtr MakeLogo(int size) {
+    return Paint("Logo", [](float x, float y) {
+        const Color gold{0.98f, 0.78f, 0.2f, 1}, goldDark{0.72f, 0.5f, 0.1f, 1}, navy{0.08f, 0.14f, 0.34f, 1};
+        if (!InShield(x, y, 1)) return Color::Clear();
+        if (!InShield(x, y, 0.9f)) return y > 0 ? gold : goldDark;  // the rim, lit from above
+        if (!InShield(x, y, 0.84f)) return navy;
+        Color dog = DogHead(x / 1.12f, (y + 0.04f) / 1.12f);
+        if (dog.a > 0) return dog;
+        // A gold star between the ears, as on a police badge.
+        float angle = std::atan2(y - 0.64f, x), r = std::sqrt(x * x + (y - 0.64f) * (y - 0.64f));
+        float spike = 0.5f + 0.5f * std::cos(5 * (angle - 1.5708f));
+        if (r < 0.05f + 0.07f * spike * spike) return gold;
+        return InShield(x, y, 0.8f) ? Color{0.12f, 0.22f, 0.5f, 1} : navy;
+    }, size);
+}
+
 TexturePtr MakePromotion(const std::string& art) {
     if (art == "siren")
         return Paint("Promo siren", [](float x, float y) {
@@ -80,10 +155,7 @@ TexturePtr MakePromotion(const std::string& art) {
                 return Color{0.85f, 0.85f, 0.9f, 1};
             return Color{0.2f, 0.65f, 0.35f, 1};
         });
-    return Paint("Promo badge", [](float x, float y) {
-        if (std::fabs(x) + std::fabs(y) < 0.7f) return Color{1, 0.82f, 0.2f, 1};
-        return Color{0.16f, 0.46f, 0.86f, 1};
-    });
+    return MakeLogo(kArtSize);
 }
 
 std::mutex& ArtMutex() {
@@ -109,6 +181,22 @@ TexturePtr GradientTexture(Color top, Color bottom) {
     tex->wrapMode = k9::WrapMode::Clamp;
     tex->Apply();
     return tex;
+}
+
+TexturePtr LogoTexture() {
+    std::lock_guard lock(ArtMutex());
+    static TexturePtr tex = MakeLogo(256);
+    return tex;
+}
+
+std::vector<uint8_t> LogoIconRgba(int size) {
+    TexturePtr tex = MakeLogo(size);
+    std::vector<uint8_t> out(size_t(size) * size_t(size) * 4);
+    const std::vector<uint8_t>& rows = tex->rgba();
+    const size_t row = size_t(size) * 4;
+    for (int y = 0; y < size; ++y)  // texture rows run bottom first, icons top first
+        std::copy_n(rows.begin() + std::ptrdiff_t(size_t(size - 1 - y) * row), row, out.begin() + std::ptrdiff_t(size_t(y) * row));
+    return out;
 }
 
 TexturePtr LockTexture() {

@@ -1,8 +1,12 @@
 #include "game/frontend/mission_selection.h"
 
+#include <fmt/format.h>
+
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/frontend/enable_respective_panel.h"
 #include "game/frontend/garrage.h"
 #include "game/frontend/main_menu.h"
@@ -46,6 +50,30 @@ void MissionSelection::OnEnable() {
     }
     for (int i = 0; i < count; ++i) ShowMarker(i, false);
     ShowMarker(unlockedLevels, true);
+    ShowStars();
+    shownObjective_ = -1;
+    ShowObjective(unlockedLevels);
+}
+
+void MissionSelection::ShowStars() {
+    constexpr k9::Color kLit{1, 0.82f, 0.2f, 1}, kUnlit{1, 1, 1, 0.18f};
+    for (int level = 0; level < int(stars.size()); ++level) {
+        const int best = keys::BestStars(level);
+        for (int k = 0; k < int(stars[size_t(level)].size()); ++k)
+            if (k9::Image* star = stars[size_t(level)][size_t(k)].get()) star->color = k < best ? kLit : kUnlit;
+    }
+}
+
+void MissionSelection::ShowObjective(int level) {
+    if (level == shownObjective_ || level < 0) return;
+    shownObjective_ = level;
+    const std::string name = level < int(names.size()) ? names[size_t(level)] : std::string();
+    if (objectiveTitle) objectiveTitle->text = name.empty() ? fmt::format("MISSION {}", level + 1) : fmt::format("MISSION {}  ·  {}", level + 1, name);
+    if (!objectiveText) return;
+    if (level > unlockedLevels)
+        objectiveText->text = fmt::format("Locked: win mission {} to open it.", unlockedLevels + 1);
+    else
+        objectiveText->text = level < int(objectives.size()) ? objectives[size_t(level)] : std::string();
 }
 
 void MissionSelection::Update() {
@@ -61,6 +89,16 @@ void MissionSelection::Update() {
         if (auto* button = b->GetComponent<k9::Button>()) button->interactable = true;
         if (k9::GameObject* lock = ChildOf(b, 2)) lock->SetActive(false);
     }
+    // The objective of the tile under the pointer, else of the marked one.
+    int shown = unlockedLevels;
+    for (int i = 0; i < int(Buttons.size()); ++i) {
+        auto* button = Buttons[size_t(i)] ? Buttons[size_t(i)]->GetComponent<k9::Button>() : nullptr;
+        if (!button || !Buttons[size_t(i)]->activeInHierarchy()) continue;
+        if (button->state() == k9::ButtonState::Highlighted || button->state() == k9::ButtonState::Pressed ||
+            (!button->interactable && button->hovered()))
+            shown = i;
+    }
+    ShowObjective(shown);
 }
 
 void MissionSelection::LevelSelected(int num) {

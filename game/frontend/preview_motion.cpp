@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game::frontend {
@@ -30,10 +31,17 @@ void PreviewMotion::LateUpdate() {
     transform().localPosition = home_ + offset;
 }
 
+// Far enough below for the panel to be off a screen of any height.
+static float HiddenBelow(const k9::RectTransform& rt, float atLeast) {
+    const k9::Canvas* canvas = rt.canvas();
+    const float clear = canvas ? -(canvas->rect().height * 0.5f + rt.sizeDelta.y * 0.5f + 20) : atLeast;
+    return std::min(atLeast, clear);
+}
+
 void PanelSlide::Awake() {
     if (auto* rt = GetComponent<k9::RectTransform>()) {
         home_ = rt->anchoredPosition;
-        rt->anchoredPosition = home_ + k9::Vec2(0, hiddenOffset);
+        rt->anchoredPosition = home_ + k9::Vec2(0, HiddenBelow(*rt, hiddenOffset));
     }
 }
 
@@ -46,7 +54,7 @@ void PanelSlide::LateUpdate() {
         shown = 1 - EaseOut(float(a->TimeInState("disablePanel")) / slideTime);
     else if (a->GetBool("enablePanel"))
         shown = EaseOut(float(a->TimeInState("enablePanel")) / slideTime);
-    rt->anchoredPosition = home_ + k9::Vec2(0, hiddenOffset * (1 - shown));
+    rt->anchoredPosition = home_ + k9::Vec2(0, HiddenBelow(*rt, hiddenOffset) * (1 - shown));
 }
 
 }  // namespace game::frontend

@@ -24,7 +24,7 @@ private:
 // "disablePanel" (the privacy notice).
 class PanelSlide : public k9::Component {
 public:
-    float hiddenOffset = -760;  // canvas units below its place
+    float hiddenOffset = -760;  // canvas units below its place, at least: a taller screen hides it further
     float slideTime = 0.35f;
 
     void Awake() override;

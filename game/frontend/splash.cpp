@@ -23,10 +23,12 @@ k9::Animator* Splash::PanelAnimator() const { return privacyPanel ? privacyPanel
 
 void Splash::EnablePrivacy() {
     if (auto* a = PanelAnimator()) a->SetBool("enablePanel", true);
+    SetShown(noticeShade, true);
 }
 
 void Splash::Close() {
     if (auto* a = PanelAnimator()) a->SetBool("disablePanel", true);
+    SetShown(noticeShade, false);
     PlayClick();
     Invoke(&Splash::LoadMenu, time);
     SetShown(LoadingText, true);

@@ -15,6 +15,8 @@ public:
     // Slides in on "enablePanel" and out on "disablePanel".
     k9::Ref<k9::GameObject> privacyPanel;
     k9::Ref<k9::GameObject> LoadingText;
+    // The shade behind the notice: it dims the splash and takes the taps while the notice is up.
+    k9::Ref<k9::GameObject> noticeShade;
 
     void Awake() override;
 

@@ -2,9 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/assets.h"
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "game/level/saved_keys.h"
+#include "game/scenes/city.h"
 
 namespace game {
 
@@ -27,36 +32,62 @@ const char* const kFallbackObjectives[] = {
     "Follow your dog to the park and shoot three wolves. Do not hit the people.",
 };
 
-bool ReadPlacement(const json& j, Placement& out) {
-    if (!j.is_object()) return false;
+// Anything placed past this from the city's centre is off the map.
+constexpr float kMapReach = city::kCityHalfExtent + city::kStreetPitch;
+constexpr float kMinHeight = -10.0f, kMaxHeight = 50.0f;
+constexpr float kMaxYaw = 720.0f;
+
+// Why a placement cannot be used ("position[2] ..."), or nothing when it can.
+std::optional<std::string> ReadPlacement(const json& j, Placement& out) {
+    if (!j.is_object()) return "must be an object";
     auto pos = j.find("position");
-    if (pos == j.end() || !pos->is_array() || pos->size() != 3) return false;
-    for (const auto& v : *pos)
-        if (!v.is_number()) return false;
-    auto yaw = j.find("yaw");
-    if (yaw != j.end() && !yaw->is_number()) return false;
-    out.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>(), (*pos)[2].get<float>()};
-    out.yaw = yaw == j.end() ? 0.0f : yaw->get<float>();
-    return true;
+    if (pos == j.end() || !pos->is_array() || pos->size() != 3) return "needs \"position\": [x, y, z]";
+    float xyz[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const float reach = i == 1 ? kMaxHeight : kMapReach;
+        const float low = i == 1 ? kMinHeight : -kMapReach;
+        auto v = k9::NumberIn((*pos)[i], low, reach);
+        if (!v) return fmt::format("position[{}] must be a number from {} to {} (inside the map)", i, low, reach);
+        xyz[i] = float(*v);
+    }
+    float yaw = 0;
+    if (auto it = j.find("yaw"); it != j.end()) {
+        auto v = k9::NumberIn(*it, -kMaxYaw, kMaxYaw);
+        if (!v) return fmt::format("yaw must be a number of degrees from {} to {}", -kMaxYaw, kMaxYaw);
+        yaw = float(*v);
+    }
+    out.position = {xyz[0], xyz[1], xyz[2]};
+    out.yaw = yaw;
+    return std::nullopt;
 }
 
 // One entry; on a bad field the whole entry keeps its built-in values so a
 // level never mixes a start point from the file with a checkpoint from code.
 void ReadEntry(const json& j, int index, LevelEntry& entry) {
     LevelEntry read = entry;
-    const char* bad = nullptr;
-    if (!j.is_object()) bad = "entry";
-    else if (!j.contains("objective") || !j["objective"].is_string()) bad = "objective";
-    else if (!j.contains("reward") || !j["reward"].is_number_integer() || j["reward"].get<int>() < 0) bad = "reward";
-    else if (!j.contains("bikeStart") || !ReadPlacement(j["bikeStart"], read.bikeStart)) bad = "bikeStart";
-    else if (!j.contains("dogStart") || !ReadPlacement(j["dogStart"], read.dogStart)) bad = "dogStart";
-    else if (!j.contains("checkpoint") || !ReadPlacement(j["checkpoint"], read.checkpoint)) bad = "checkpoint";
-    if (bad) {
-        k9::Log::Error("{}: level {} has a missing or malformed \"{}\"; using the built-in level", kLevelsFile, index, bad);
+    std::string bad, why;
+    if (!j.is_object()) {
+        bad = "entry", why = "must be an object";
+    } else if (!j.contains("objective") || !j["objective"].is_string()) {
+        bad = "objective", why = "must be a text";
+    } else if (auto reward = j.contains("reward") ? k9::IntegerIn(j["reward"], 0, keys::kMaxReward) : std::nullopt; !reward) {
+        bad = "reward", why = fmt::format("must be a whole number from 0 to {}", keys::kMaxReward);
+    } else {
+        read.reward = int(*reward);
+        for (auto [name, place] : {std::pair{"bikeStart", &read.bikeStart}, {"dogStart", &read.dogStart}, {"checkpoint", &read.checkpoint}}) {
+            auto it = j.find(name);
+            auto problem = it == j.end() ? std::optional<std::string>("is missing") : ReadPlacement(*it, *place);
+            if (problem) {
+                bad = name, why = *problem;
+                break;
+            }
+        }
+    }
+    if (!bad.empty()) {
+        k9::Log::Error("{}: level {} \"{}\" {}; using the built-in level", kLevelsFile, index, bad, why);
         return;
     }
     read.objective = j["objective"].get<std::string>();
-    read.reward = j["reward"].get<int>();
     entry = std::move(read);
 }
 
@@ -77,25 +108,18 @@ void ReadLevels(LevelTable& table) {
     for (int i = 0; i < keys::kLevelCount && i < count; ++i) ReadEntry((*list)[size_t(i)], i, table.levels[size_t(i)]);
 }
 
-void ReadFloat(const json& doc, const char* key, float minValue, float& out) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return;
-    if (!it->is_number() || it->get<float>() < minValue) {
-        k9::Log::Error("{}: \"{}\" must be a number of at least {}; keeping {}", kTuningFile, key, minValue, out);
-        return;
-    }
-    out = it->get<float>();
-}
-
 void ReadTuning(GameplayTuning& tuning) {
     auto doc = k9::Assets::LoadJsonFile(kTuningFile);
     if (!doc || !doc->is_object()) {
         k9::Log::Error("{} is unusable; the gameplay scene uses its built-in tuning", kTuningFile);
         return;
     }
-    ReadFloat(*doc, "letterPause", 0.0f, tuning.letterPause);
-    ReadFloat(*doc, "loadingTime", 0.0f, tuning.loadingTime);
-    ReadFloat(*doc, "startTime", 0.0f, tuning.startTime);
+    // Durations past a few seconds would hold the objective's typing or the
+    // loading bar for ever.
+    k9::JsonFields fields(kTuningFile);
+    fields.Number(*doc, "letterPause", 0.0f, 1.0f, tuning.letterPause);
+    fields.Number(*doc, "loadingTime", 0.0f, 10.0f, tuning.loadingTime);
+    fields.Number(*doc, "startTime", 0.0f, 86400.0f, tuning.startTime);
 }
 
 }  // namespace

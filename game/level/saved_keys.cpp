@@ -1,6 +1,12 @@
 #include "game/level/saved_keys.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -13,6 +19,7 @@ std::string BmxPriceKey(int bike) { return fmt::format("bmxPrice_{:02}", bike); 
 std::string GunPriceKey(int gun) { return fmt::format("gunPrice_{:02}", gun); }
 std::string UnlockedKey(int item) { return fmt::format("Unlocked{}", item); }
 std::string GunSkinKey(int gun) { return fmt::format("Gun{:02}Tex", gun); }
+std::string LevelStarsKey(int level) { return fmt::format("LevelStars_{:02}", level); }
 
 void WriteFirstRunDefaults() {
     Prefs::SetInt(kFirstTime, 1);
@@ -27,7 +34,23 @@ void UnlockAfterWin(int level) {
     if (Prefs::GetInt(kUnlockedLevels) >= kLastLevel) Prefs::SetInt(kUnlockedLevels, kLastLevel);
 }
 
-void AddCoins(int amount) { Prefs::SetInt(kTotalScore, Prefs::GetInt(kTotalScore) + amount); }
+void RecordStars(int level, int stars) {
+    if (level < 0 || level >= kLevelCount) return;
+    stars = std::clamp(stars, 0, kMaxStars);
+    if (stars > BestStars(level)) Prefs::SetInt(LevelStarsKey(level), stars);
+}
+
+int BestStars(int level) {
+    if (level < 0 || level >= kLevelCount) return 0;
+    return std::clamp(Prefs::GetInt(LevelStarsKey(level)), 0, kMaxStars);
+}
+
+void AddCoins(int amount) {
+    // Summed wide and cut, so a huge stored balance stops at the top instead
+    // of wrapping negative, and a negative one (hand-edited) restarts at 0.
+    const int64_t sum = int64_t(std::max(0, Prefs::GetInt(kTotalScore))) + amount;
+    Prefs::SetInt(kTotalScore, int(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max())));
+}
 
 int BikePrice(int bike) { return bike <= 0 ? 0 : Prefs::GetInt(BmxPriceKey(bike)); }
 int GunPrice(int gun) { return gun <= 0 ? 0 : Prefs::GetInt(GunPriceKey(gun)); }
@@ -36,9 +59,10 @@ bool IsOwned(int item, int price) { return price == 0 || Prefs::GetInt(UnlockedK
 
 bool TryBuy(int item, int price) {
     int balance = Prefs::GetInt(kTotalScore);
-    if (balance < price) return false;
+    if (price < 0 || balance < price) return false;
     Prefs::SetInt(kTotalScore, balance - price);
     Prefs::SetInt(UnlockedKey(item), item);
+    Prefs::FlushDurable();
     return true;
 }
 

@@ -30,6 +30,8 @@ std::string GunPriceKey(int gun);
 std::string UnlockedKey(int item);
 // "Gun03Tex": the chosen skin of a gun.
 std::string GunSkinKey(int gun);
+// "LevelStars_03": the most stars a level was ever won with.
+std::string LevelStarsKey(int level);
 
 struct IntDefault {
     const char* key;
@@ -46,6 +48,11 @@ inline constexpr std::array<IntDefault, 6> kFirstRunPrices{{
     {"gunPrice_04", 11500},
 }};
 
+// Coin amounts read from data files or the store beyond these are typing
+// slips or tampering: a level's reward and a shop price.
+inline constexpr int kMaxReward = 1'000'000;
+inline constexpr int kMaxPrice = 100'000'000;
+
 // Writes the first-run values in their fixed order, whatever is stored.
 // The main menu calls it when "FirstTime" is not 1.
 void WriteFirstRunDefaults();
@@ -53,7 +60,14 @@ void WriteFirstRunDefaults();
 // A win of `level`: opens the next level when it was the highest open one,
 // never past the last level.
 void UnlockAfterWin(int level);
+// Adds to the balance, which stays within 0 and the int limit.
 void AddCoins(int amount);
+
+inline constexpr int kMaxStars = 3;
+// Keeps the best of all tries: a win with fewer stars than before changes nothing.
+void RecordStars(int level, int stars);
+// The best stars of a level, 0 when never won; a hand-edited value is cut into 0..3.
+int BestStars(int level);
 
 // Price of a shop item; item 0 is always free.
 int BikePrice(int bike);

@@ -17,6 +17,7 @@
 #include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
+#include "engine/render/camera.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ constexpr float kOutcomeDelay = 2.0f;
 constexpr float kDogWakeDelay = 1.5f;
 constexpr float kLevelBannerTime = 2.5f;
 constexpr float kStarInterval = 0.3f;
+// Every win shows all three stars; the mission selection remembers the best of them.
+constexpr int kSuccessStars = 3;
 // The progress at which a load held back from activation stops.
 constexpr float kHeldLoadProgress = 0.9f;
 
@@ -170,6 +173,8 @@ k9::Coroutine UIScript::TypeText() {
 }
 
 void UIScript::Update() {
+    // World sounds are heard from wherever the player looks from: the riding camera, then the on-foot one.
+    if (k9::Camera* cam = k9::Camera::main()) k9::AudioListener::Follow(cam->gameObject());
     if (!timerFlag) return;
     // The label shows the time at the start of the frame.
     const int s = int(time);
@@ -224,6 +229,8 @@ void UIScript::SuccessFunction() {
     successFlag = true;
     Invoke(&UIScript::Dia_Success, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    PlayUi(sound::Sfx::MissionComplete);
 }
 
 void UIScript::FailFunction() {
@@ -234,12 +241,16 @@ void UIScript::FailFunction() {
     outcomeReported_ = true;
     Invoke(&UIScript::Dia_Failed, kOutcomeDelay);
     SilenceDog();
+    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    // Before the dialog, which pauses all sound.
+    PlayUi(sound::Sfx::MissionFailed);
 }
 
 void UIScript::Dia_Success() {
     const int level = General::CurrentLevel;
     if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
     keys::UnlockAfterWin(level);
+    keys::RecordStars(level, kSuccessStars);
     k9::Analytics::CustomEvent("LevelComplete", {{"gameplay", level}});
     if (controls_bmx) controls_bmx->transform.localScale = {0, 0, 0};
     if (controls_shooter) controls_shooter->transform.localScale = {0, 0, 0};
@@ -249,6 +260,8 @@ void UIScript::Dia_Success() {
     SetShown(dia_success, true);
     keys::AddCoins(int(score));
     ScoringAndStars();
+    // The win, its coins and the unlock are on disk before the player sees them.
+    Prefs::FlushDurable();
 }
 
 void UIScript::ScoringAndStars() {
@@ -256,7 +269,8 @@ void UIScript::ScoringAndStars() {
     if (levelRewardText) levelRewardText->text = reward;
     if (bonusText) bonusText->text = "0";
     if (scoreText) scoreText->text = reward;
-    StartCoroutine(_StarsCoroutine(3));
+    PlayUi(sound::Sfx::CoinTick);
+    StartCoroutine(_StarsCoroutine(kSuccessStars));
 }
 
 k9::Coroutine UIScript::_StarsCoroutine(int n) {
@@ -264,6 +278,7 @@ k9::Coroutine UIScript::_StarsCoroutine(int n) {
         for (size_t i = 0; i < 3; ++i) {
             co_await k9::WaitForSeconds{kStarInterval};
             if (i < stars.size()) SetShown(stars[i], true);
+            PlayUi(sound::Sfx::Star);
         }
     }
     co_await k9::WaitForNextFrame{};
@@ -282,6 +297,10 @@ void UIScript::Dia_Failed() {
 void UIScript::ClickSound() const {
     if (GameObject* click = FindNamed(kClickSoundName))
         if (auto* player = click->GetComponent<k9::AudioSource>()) player->Play();
+}
+
+void UIScript::PlayUi(sound::Sfx sfx) const {
+    if (GameObject* click = FindNamed(kClickSoundName)) sound::PlayOn(click->GetComponent<k9::AudioSource>(), sfx);
 }
 
 k9::AudioSource* UIScript::MusicPlayer() const {

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game/sound/sound_board.h"
 
 namespace k9 {
 class AudioSource;
@@ -116,6 +117,9 @@ public:
     void ChangeControlsToShooting() {}
 
     // Outcome
+    k9::AudioSource* MusicPlayer() const;
+    // An interface one-shot (click, stinger, coins, stars) through the click player.
+    void PlayUi(sound::Sfx sfx) const;
     void SuccessFunction();
     void FailFunction();
     void Dia_Success();
@@ -141,7 +145,6 @@ public:
 
 private:
     void ClickSound() const;
-    k9::AudioSource* MusicPlayer() const;
     void SilenceDog() const;
     void DressBikeAndRider(int c);
     void ShowOutfit(int c);

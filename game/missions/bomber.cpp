@@ -81,7 +81,7 @@ void Bomber::Build(const Stage& stage) const {
     plaza->transform.SetPosition(target);
     auto* script = plaza->AddComponent<BlastBomb>();
     script->sucideBomber = bomber;
-    Sound(plaza, k9::ClipKind::Blast, false, false);
+    Sound(plaza, sound::Sfx::BombBlast, false, false)->maxDistance = 200;
     GameObject* fire = plaza->CreateChild("Fire");
     fire->transform.localPosition = {0, 0.8f, 0};
     fire->transform.localScale = {4, 1.6f, 4};

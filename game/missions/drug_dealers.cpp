@@ -47,8 +47,10 @@ void MassShooting::ChildrenKilling() {
     PausePath(c2.get());
     PausePath(c3.get());
     for (auto* child : {c1.get(), c2.get(), c3.get()}) ActivateChild(child, 0);
-    if (k9::GameObject* first = c1.get())
-        if (auto* scream = first->GetComponent<k9::AudioSource>()) scream->Play();
+    if (k9::GameObject* first = c1.get()) {
+        if (auto* fall = first->GetComponent<k9::AudioSource>()) fall->Play();
+        sound::PlayAt(sound::Sfx::CrowdScream, first->transform.position());
+    }
     RequestFailure();
 }
 
@@ -138,7 +140,7 @@ void Dealers::Build(const Stage& stage) const {
 
     GameObject* trigger = root->CreateChild(UIScript::kShootingTriggerName);
     trigger->transform.SetPosition(children);
-    Sound(trigger, k9::ClipKind::Shot, true);
+    Sound(trigger, sound::Sfx::ShotEnemy, true)->maxDistance = 120;
     auto* script = trigger->AddComponent<MassShooting>();
     script->SetEnabled(false);
     script->c1 = c1;

@@ -68,7 +68,7 @@ void Gunman::Build(const Stage& stage) const {
     auto* flee = levels::Walk(gunman, path, hard ? 3.9f : 3.0f, false);
 
     GameObject* trigger = ArrivalTrigger(root, site, "GunmanTrigger");
-    Sound(trigger, k9::ClipKind::Shot);
+    Sound(trigger, sound::Sfx::ShotEnemy)->maxDistance = 120;
     auto* script = trigger->AddComponent<Level4>();
     script->civilian = victim;
     script->shooter = gunman;

@@ -89,12 +89,19 @@ void Hostage::Build(const Stage& stage) const {
     else Crowd(root, site, "Officer", kTagPolice, Look::Police, {{9, -3}, {8, 4.5f}, {11, -6.5f}}, 0, site.At(a, 0));
 
     // Pulled up at the kerb beside the officers, clear of the line of fire.
-    prefabs::Car(root, "Police car", site.At(6, -5.2f), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
-                 k9::Material::Flat({0.2f, 0.26f, 0.32f, 1}), k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}))
-        ->transform.SetRotation(k9::LookRotation(site.along));
+    GameObject* police = prefabs::Car(root, "Police car", site.At(6, -5.2f), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
+                                      k9::Material::Flat({0.2f, 0.26f, 0.32f, 1}), k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}));
+    police->transform.SetRotation(k9::LookRotation(site.along));
+    // The scene is heard before it is seen: the siren from afar, the radio close by.
+    auto* siren = Sound(police->CreateChild("Siren"), sound::Sfx::PoliceSiren, true);
+    siren->minDistance = 6;
+    siren->maxDistance = 90;
+    auto* radio = Sound(police->CreateChild("Radio"), sound::Sfx::PoliceRadio, true);
+    radio->minDistance = 2;
+    radio->maxDistance = 22;
 
     // The other officers' gunfire when they have to act.
-    Sound(root, k9::ClipKind::Shot);
+    Sound(root, sound::Sfx::ShotEnemy)->maxDistance = 120;
 }
 
 // A fellow officer fails it at once, where the hostage would fail it only after the officers act.

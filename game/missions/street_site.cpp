@@ -137,10 +137,10 @@ GameObject* ArrivalTrigger(GameObject* root, const Site& site, const char* name)
     return t;
 }
 
-k9::AudioSource* Sound(GameObject* g, k9::ClipKind clip, bool loop, bool enabled) {
+k9::AudioSource* Sound(GameObject* g, sound::Sfx sfx, bool loop, bool enabled) {
     auto* s = g->AddComponent<k9::AudioSource>();
-    s->clip = prefabs::Clip(clip);
-    s->loop = loop;
+    sound::Assign(s, sfx, loop);
+    s->spatial = true;  // heard from the scene of the crime
     s->playOnAwake = !enabled;  // one switched on later sounds at once
     s->SetEnabled(enabled);
     return s;

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "game/scenes/city.h"
 #include "game/scenes/levels_cast.h"
+#include "game/sound/sound_board.h"
 
 namespace k9 {
 class AudioSource;
@@ -70,6 +71,6 @@ void Strollers(k9::GameObject* root, const Site& site, const std::string& prefix
 k9::GameObject* ArrivalTrigger(k9::GameObject* root, const Site& site, const char* name);
 
 // A sound on `g`; one not `enabled` sounds at once when switched on later.
-k9::AudioSource* Sound(k9::GameObject* g, k9::ClipKind clip, bool loop = false, bool enabled = true);
+k9::AudioSource* Sound(k9::GameObject* g, sound::Sfx sfx, bool loop = false, bool enabled = true);
 
 }  // namespace game::missions

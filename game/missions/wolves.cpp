@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_source.h"
 #include "game/combat/character_steps.h"
 #include "game/combat/mission_names.h"
 #include "game/missions/drug_dealers.h"
@@ -45,6 +46,10 @@ void Wolves::Build(const Stage& stage) const {
         auto* loop =
             levels::Path(root, fmt::format("Wolf {} path", i + 1), Loop(c, 2.0f + 0.5f * float(i % 2), 1.5f), true);
         levels::Walk(wolf, loop, 1.3f + 0.2f * float(i), true, k9::kits::PathLoop::Loop);
+        // The pack howls from the first den and growls at whoever comes near.
+        auto* voice = Sound(wolf->CreateChild("Voice"), i == 0 ? sound::Sfx::WolfHowl : sound::Sfx::WolfGrowl, true);
+        voice->minDistance = i == 0 ? 8.0f : 3.0f;
+        voice->maxDistance = i == 0 ? 110.0f : 30.0f;
     }
     Crowd(root, site, "Civilian", kTagInnocent, Look::Civilian, {{14, kPavement}, {24, -kPavement}, {30, 0.5f}});
     Strollers(root, site, "Walker", kTagInnocent, {{22, 1}, {35, -4}}, 1.0f);

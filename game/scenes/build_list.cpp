@@ -1,5 +1,7 @@
 #include "game/scenes/build_list.h"
 
+#include "game/sound/sound_board.h"
+
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "game/level/general.h"
@@ -12,6 +14,7 @@
 namespace game {
 
 void RegisterScenes() {
+    sound::Install();
     // The splash comes first: the game starts there.
     k9::SceneManager::Register("Splash", [](k9::Scene& scene, k9::LoadContext&) { scene.CreateObject("Splash"); });
     k9::SceneManager::Register(kGameplaySceneName,

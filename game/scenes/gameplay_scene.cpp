@@ -23,6 +23,7 @@
 #include "kits/minimap/minimap_builder.h"
 #include "kits/touch/touch_builder.h"
 #include "kits/fps/weapon.h"
+#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -257,11 +258,11 @@ void BuildLoadingScreen(k9::Scene& scene, UIScript& ui, const GameplayTuning& tu
 
 void BuildAudio(k9::Scene& scene) {
     auto* click = scene.CreateObject(UIScript::kClickSoundName)->AddComponent<k9::AudioSource>();
-    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    sound::Assign(click, sound::Sfx::UiClick);
     click->playOnAwake = false;
-    // Silent until the player confirms the objective.
+    // Silent until the player confirms the objective; the riding track, until the checkpoint.
     auto* music = scene.CreateObject(UIScript::kMusicName)->AddComponent<k9::AudioSource>();
-    music->clip = prefabs::Clip(k9::ClipKind::Music);
+    music->clip = sound::Clip(sound::Sfx::MusicRide);
     music->loop = true;
     music->playOnAwake = true;
     music->SetEnabled(false);
@@ -301,7 +302,7 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     }
     ui.letterPause = table.tuning.letterPause;
     ui.time = table.tuning.startTime;
-    ui.tic = prefabs::Clip(k9::ClipKind::Tick);
+    ui.tic = sound::Clip(sound::Sfx::UiTick);
     auto* tick = controller->AddComponent<k9::AudioSource>();
     tick->playOnAwake = false;
 

@@ -10,6 +10,7 @@
 #include "game/combat/path_walker.h"
 #include "game/combat/person_state.h"
 #include "game/scenes/prefabs.h"
+#include "game/sound/sound_board.h"
 
 namespace game::levels {
 
@@ -53,11 +54,11 @@ void DeathMark(GameObject* g, float size) {
 }
 
 void DeathSound(GameObject* g) {
-    auto* sound = g->AddComponent<k9::AudioSource>();
-    sound->clip = prefabs::Clip(k9::ClipKind::Shot);
-    sound->playOnAwake = true;
-    sound->SetVolume(0.6f);
-    sound->SetEnabled(false);
+    auto* source = g->AddComponent<k9::AudioSource>();
+    sound::Assign(source, sound::Sfx::ImpactFlesh);
+    source->spatial = true;
+    source->playOnAwake = true;
+    source->SetEnabled(false);
 }
 
 void Face(GameObject* g, Vec3 facing) {

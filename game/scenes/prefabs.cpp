@@ -1,13 +1,12 @@
 #include "game/scenes/prefabs.h"
 
-#include <array>
-#include <mutex>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
+#include "game/sound/sound_board.h"
 
 namespace game::prefabs {
 
@@ -17,15 +16,6 @@ using k9::MeshKind;
 using k9::MeshPart;
 using k9::MeshRenderer;
 using k9::Vec3;
-
-k9::AudioClipPtr Clip(k9::ClipKind kind) {
-    static std::mutex mutex;
-    static std::array<k9::AudioClipPtr, 6> clips;
-    std::lock_guard lock(mutex);
-    auto& slot = clips.at(size_t(kind));
-    if (!slot) slot = k9::AudioClip::Synthesize(kind);
-    return slot;
-}
 
 GameObject* Box(GameObject* parent, std::string name, const Vec3& center, const Vec3& size, MaterialPtr material) {
     GameObject* go = parent->CreateChild(std::move(name));
@@ -55,10 +45,17 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     figure->scale = 0.6f;
 
     auto* bark = dog->AddComponent<k9::AudioSource>();
-    bark->clip = Clip(k9::ClipKind::Bark);
-    bark->loop = true;
+    sound::Assign(bark, sound::Sfx::DogBark, true);
+    bark->spatial = true;
     bark->playOnAwake = true;
     bark->SetEnabled(false);
+
+    // Panting under the barks, heard only close by.
+    auto* pant = dog->CreateChild("Pant")->AddComponent<k9::AudioSource>();
+    sound::Assign(pant, sound::Sfx::DogPant, true);
+    pant->spatial = true;
+    pant->minDistance = 1.5f;
+    pant->maxDistance = 14;
 
     auto* chase = dog->AddComponent<DogChasePlaceholder>();
     chase->bark = bark;

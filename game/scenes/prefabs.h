@@ -25,7 +25,6 @@ public:
 };
 
 // The shared clips, synthesised once per process.
-k9::AudioClipPtr Clip(k9::ClipKind kind);
 
 // A box-shaped part drawn with one material; `size` is the full extent.
 k9::GameObject* Box(k9::GameObject* parent, std::string name, const k9::Vec3& center, const k9::Vec3& size,

@@ -14,6 +14,7 @@
 #include "game/frontend/splash.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
+#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -39,21 +40,24 @@ void BuildSplashScene(k9::Scene& scene, const SplashOptions& options) {
     cam->AddComponent<k9::Camera>()->backgroundColor = {0.05f, 0.07f, 0.14f, 1};
 
     auto* click = scene.CreateObject(frontend::kClickSoundName)->AddComponent<k9::AudioSource>();
-    click->clip = prefabs::Clip(k9::ClipKind::Click);
+    sound::Assign(click, sound::Sfx::UiClick);
     click->playOnAwake = false;
 
     GameObject* canvas = prefabs::CanvasRoot(scene, "Canvas", 0);
     k9::Image* bg = prefabs::Shade(canvas, "Background", k9::Color::White());
     bg->texture = frontend::GradientTexture({0.14f, 0.26f, 0.55f, 1}, {0.03f, 0.05f, 0.12f, 1});
 
-    prefabs::Panel(canvas, "Badge", kCentre, {180, 180}, {0, 170}, k9::Color::White())->texture = frontend::PromotionTexture("badge");
+    prefabs::Panel(canvas, "Badge", kCentre, {180, 180}, {0, 170}, k9::Color::White())->texture = frontend::LogoTexture();
     auto* title = prefabs::Label(canvas, "Title", kCentre, {1000, 140}, {0, 10}, "K9 PATROL", 120, k9::TextAnchor::MiddleCenter, true);
     title->color = Palette2D::kGold;
-    prefabs::Label(canvas, "Subtitle", kCentre, {1000, 60}, {0, -80}, "CITY POLICE DOG UNIT", 36);
+    prefabs::Label(canvas, "Subtitle", kCentre, {1000, 60}, {0, -92}, "CITY POLICE DOG UNIT", 36);
 
     k9::Text* loading = prefabs::Label(canvas, "LoadingText", kCentre, {600, 70}, {0, -250}, "LOADING...", 44,
                                        k9::TextAnchor::MiddleCenter, true);
     loading->gameObject()->SetActive(false);
+
+    k9::Image* shade = prefabs::Shade(canvas, "NoticeShade");
+    shade->gameObject()->SetActive(false);
 
     // The notice sits off screen until its animation slides it in.
     GameObject* privacy = prefabs::Rect(canvas, "PrivacyPanel", kCentre, {960, 520});
@@ -68,6 +72,7 @@ void BuildSplashScene(k9::Scene& scene, const SplashOptions& options) {
     auto* splash = scene.CreateObject("Splash")->AddComponent<frontend::Splash>();
     splash->privacyPanel = privacy;
     splash->LoadingText = loading->gameObject();
+    splash->noticeShade = shade->gameObject();
 
     k9::Ref<frontend::Splash> ref(splash);
     prefabs::TextButton(privacy, "Btn_Policy", kCentre, {380, 96}, {-220, -170}, "READ POLICY", Palette2D::kButton,

@@ -10,6 +10,7 @@
 #include "kits/fps/enemy_ai.h"
 #include "kits/fps/enemy_attack.h"
 #include "kits/minimap/minimap.h"
+#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -62,6 +63,9 @@ void DestinationPoint::Arrive() {
     }
     SetShown(ui->controls_shooter, true);
     SetShown(ui->stickman, true);
+    // Off the bike: the riding track gives way to the fighting one.
+    if (k9::AudioSource* music = ui->MusicPlayer(); music && music->isActiveAndEnabled())
+        music->CrossFade(sound::Clip(sound::Sfx::MusicFight), kMusicCrossFade);
 
     if (missions::Current().WakesArmedEnemies())
         if (Level3* l3 = Level3::instance.get())

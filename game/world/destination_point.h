@@ -10,6 +10,8 @@ namespace game {
 class DestinationPoint : public k9::Component {
 public:
     static constexpr const char* kObjectName = "DestinationPoint";
+    // Seconds the riding music takes to give way to the fighting music.
+    static constexpr float kMusicCrossFade = 2.5f;
 
     void OnTriggerEnter(k9::Collider* other) override;
 

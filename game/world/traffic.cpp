@@ -11,6 +11,8 @@
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
 #include "kits/fps/weapon.h"
+#include "game/sound/sound_board.h"
+#include "engine/audio/audio_source.h"
 
 namespace game::world {
 
@@ -131,6 +133,13 @@ GameObject* BuildVehicle(GameObject* parent, const std::string& name, bool bus, 
     drive->path = route ? route->GetComponent<k9::kits::SplinePath>() : nullptr;
     drive->speed = speed;
     drive->loop = k9::kits::PathLoop::Loop;
+
+    // The engine, heard as it passes; a bus deeper and further.
+    auto* engine = v->CreateChild("Engine")->AddComponent<k9::AudioSource>();
+    sound::Assign(engine, bus ? sound::Sfx::BusEngine : sound::Sfx::CarEngine, true);
+    engine->spatial = true;
+    engine->minDistance = bus ? 4.0f : 2.5f;
+    engine->maxDistance = bus ? 45.0f : 30.0f;
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
+#include "game/sound/sound_board.h"
 
 namespace game::world {
 
@@ -25,6 +26,12 @@ void TrafficTrigger::OnTriggerEnter(k9::Collider* other) {
     if (!who || !Counts(*who)) return;
     isTriggeredEnter = true;
     Drive(false);
+    // Someone in the road: the driver sounds the horn, once in a while.
+    if (!IsVehicle(*who) && (nextHorn_ < 0 || k9::Time::time >= nextHorn_))
+        if (k9::GameObject* vehicle = gameObject()->parent()) {
+            sound::PlayAt(vehicle->tag == kBusTyresTag ? sound::Sfx::BusHorn : sound::Sfx::CarHorn, vehicle->transform.position());
+            nextHorn_ = k9::Time::time + kHornInterval;
+        }
     // The player and the dogs get out of the way; another vehicle may be waiting for us in turn.
     if (IsVehicle(*who)) Invoke(&TrafficTrigger::ResumeFunction, kVehicleResumeDelay);
 }

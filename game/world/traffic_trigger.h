@@ -31,6 +31,12 @@ public:
 
 private:
     void Drive(bool on);
+
+    // Seconds a driver waits before sounding the horn again.
+    static constexpr double kHornInterval = 4.0;
+
+private:
+    double nextHorn_ = -1;
 };
 
 }  // namespace game::world

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
+#include "kits/bmx/bike_sounds.h"
 
 namespace k9::kits {
 
@@ -25,6 +26,7 @@ BikeRig BuildBike(Scene& scene, const Vec3& position, float yawDegrees, int char
     rig.root->transform.localPosition = position;
     rig.root->transform.SetLocalEulerAngles({0, yawDegrees, 0});
     rig.bike = rig.root->AddComponent<Bike>();
+    AddBikeSounds(rig.root, rig.bike);
 
     rig.collider = rig.root->CreateChild(kBikeColliderName);
     auto* box = rig.collider->AddComponent<BoxCollider>();

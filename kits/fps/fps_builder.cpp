@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "engine/ui/ui.h"
+#include "kits/fps/kit_sounds.h"
 
 namespace k9::kits {
 
@@ -49,6 +50,10 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
 
     rig.controller = rig.root->AddComponent<FpsController>();
     rig.controller->cameraPivot = rig.cameraPivot;
+    auto* steps = rig.root->CreateChild("Footsteps")->AddComponent<AudioSource>();
+    steps->playOnAwake = false;
+    rig.controller->steps = steps;
+    rig.controller->stepClip = KitSound("footstep", ClipKind::Tick);
 
     rig.weapons = rig.root->AddComponent<WeaponManager>();
     rig.weapons->aim = rig.cameraPivot;
@@ -66,8 +71,10 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
         w->seed = 1000u + unsigned(slot);
         w->carried = shop < 0 || (shop < int(o.carriedShopGuns.size()) && o.carriedShopGuns[size_t(shop)]);
         auto* shot = gun->AddComponent<AudioSource>();
-        shot->clip = AudioClip::Synthesize(ClipKind::Shot);
+        shot->clip = KitSound(ShotEvent(stats.name), ClipKind::Shot);
         shot->playOnAwake = false;
+        w->emptyClip = KitSound("gun_empty", ClipKind::Click);
+        w->reloadClip = KitSound("gun_reload", ClipKind::Click);
         gun->SetActive(false);
         rig.weapons->weapons.push_back(w);
     }
@@ -110,7 +117,9 @@ ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
     rig.attack = rig.root->AddComponent<EnemyAttack>();
     rig.attack->seed = o.seed;
     rig.audio = rig.root->AddComponent<AudioSource>();
-    rig.audio->clip = AudioClip::Synthesize(ClipKind::Shot);
+    rig.audio->clip = KitSound("shot_enemy", ClipKind::Shot);
+    rig.audio->spatial = true;
+    rig.audio->maxDistance = 120;
     rig.audio->playOnAwake = false;
     for (Component* c : std::initializer_list<Component*>{rig.ai, rig.damage, rig.attack, rig.audio}) c->SetEnabled(false);
 

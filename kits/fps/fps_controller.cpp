@@ -1,6 +1,7 @@
 #include "kits/fps/fps_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kits/fps/character_motor.h"
 #include "kits/touch/control_layouts.h"
@@ -30,7 +31,12 @@ void FpsController::Walk(Vec2 stick) {
     if (glm::length(stick) < 1e-4f) return;
     Quat heading = QuatFromEuler({0, yaw_, 0});
     Vec3 dir = heading * Vec3(stick.x, 0, stick.y);
+    const Vec3 before = transform().position();
     MoveCharacter(*gameObject(), dir * (walkSpeed * Time::deltaTime), bodyRadius);
+    walked_ += glm::length(transform().position() - before);
+    if (walked_ < strideLength) return;
+    walked_ = std::fmod(walked_, strideLength);
+    if (AudioSource* s = steps.get(); s && s->isActiveAndEnabled() && stepClip) s->PlayOneShot(stepClip);
 }
 
 void FpsController::Update() {

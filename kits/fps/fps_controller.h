@@ -2,6 +2,7 @@
 // Walking and looking for the on-foot player: the body turns left and right,
 // the camera pivot tilts up and down, and the body slides along walls.
 #include "engine/core/core.h"
+#include "engine/audio/audio_source.h"
 
 namespace k9::kits {
 
@@ -12,6 +13,10 @@ public:
     float pitchMin = -70.0f;
     float pitchMax = 70.0f;
     float bodyRadius = 0.35f;
+    // A footstep every stride walked, through this player.
+    Ref<AudioSource> steps;
+    AudioClipPtr stepClip;
+    float strideLength = 0.8f;
 
     void Start() override;
     void Update() override;
@@ -27,6 +32,7 @@ private:
     void ApplyLook();
     float yaw_ = 0;
     float pitch_ = 0;
+    float walked_ = 0;
 };
 
 }  // namespace k9::kits

@@ -43,7 +43,14 @@ Vec3 Weapon::PelletDirection(const Vec3& forward) {
 bool Weapon::TryFire(const Vec3& origin, const Vec3& forward) {
     FillIfUnset();
     if (!CanFire()) {
-        if (stats.magazineSize > 0 && ammo == 0 && !reloading_) StartReload();
+        if (stats.magazineSize > 0 && ammo == 0 && !reloading_) {
+            // The trigger on an empty gun clicks, once in a while however long it is held.
+            if (emptyClip && (nextEmptyClick_ < 0 || Time::time >= nextEmptyClick_)) {
+                if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(emptyClip);
+                nextEmptyClick_ = Time::time + 0.35;
+            }
+            StartReload();
+        }
         return false;
     }
     nextShotTime_ = Time::time + 1.0 / std::max(stats.fireRate, 0.01f);
@@ -62,6 +69,8 @@ void Weapon::StartReload() {
     if (reserve == 0) return;
     reloading_ = true;
     reloadLeft_ = stats.reloadTime;
+    if (reloadClip)
+        if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(reloadClip);
 }
 
 void Weapon::CancelReload() {

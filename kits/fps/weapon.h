@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/core.h"
+#include "engine/audio/audio_clip.h"
 #include "kits/fps/weapon_stats.h"
 
 namespace k9 {
@@ -41,6 +42,8 @@ public:
     int reserve = 0;           // filled from stats at first use
     unsigned seed = 1;         // spread is seeded so a run repeats
     HitHook hitHook;           // the game's rules; first casts only
+    // Played through the weapon's audio source; the shot is that source's clip.
+    AudioClipPtr emptyClip, reloadClip;
 
     // Fires if the rate, the magazine and a reload allow it. True when a shot left.
     bool TryFire(const Vec3& origin, const Vec3& forward);
@@ -71,6 +74,7 @@ private:
     std::mt19937 rng_{1};
     bool seeded_ = false;
     double nextShotTime_ = -1;
+    double nextEmptyClick_ = -1;
     bool reloading_ = false;
     float reloadLeft_ = 0;
     int shotsFired_ = 0;

@@ -20,8 +20,13 @@ const char* AdPositionName(AdPosition p) {
 }
 
 SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed) {
-    auto s = ReadNetworkSettings<SandboxSettings>(j, seed);
-    if (j.is_object()) s.rewardedSeconds = std::max(0.0, j.value("rewardedSeconds", 5.0));
+    k9::JsonFields fields(SandboxFile());
+    return FromJson(j, seed, fields);
+}
+
+SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed, k9::JsonFields& fields) {
+    auto s = ReadNetworkSettings<SandboxSettings>(j, seed, "admob", fields);
+    fields.Number(j, "rewardedSeconds", 0.0, kMaxSandboxSeconds, s.rewardedSeconds, "admob");
     return s;
 }
 

@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace k9 {
+class JsonFields;
+}
+
 #include "sdk/admob/ad_types.h"
 #include "sdk/common/event_thread.h"
 
@@ -31,6 +35,8 @@ struct SandboxSettings {
 
     // From {"fillRate", "latency": [min, max], "fail": [...], "rewardedSeconds"}.
     static SandboxSettings FromJson(const nlohmann::json& j, uint32_t seed);
+    // The same, reporting bad fields through fields.
+    static SandboxSettings FromJson(const nlohmann::json& j, uint32_t seed, k9::JsonFields& fields);
 };
 
 enum class ScreenKind { Banner, Interstitial, Rewarded };

@@ -63,8 +63,13 @@ BannerOptions::Callback BannerOptions::clickCallback() const {
 }
 
 SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed) {
-    auto s = ReadNetworkSettings<SandboxSettings>(j, seed);
-    if (j.is_object()) s.videoSeconds = std::max(0.0, j.value("videoSeconds", 5.0));
+    k9::JsonFields fields(SandboxFile());
+    return FromJson(j, seed, fields);
+}
+
+SandboxSettings SandboxSettings::FromJson(const nlohmann::json& j, uint32_t seed, k9::JsonFields& fields) {
+    auto s = ReadNetworkSettings<SandboxSettings>(j, seed, "unityads", fields);
+    fields.Number(j, "videoSeconds", 0.0, kMaxSandboxSeconds, s.videoSeconds, "unityads");
     return s;
 }
 

@@ -13,6 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace k9 {
+class JsonFields;
+}
+
 namespace sdk::unityads {
 
 enum class ShowResult { Failed, Skipped, Finished };
@@ -84,6 +88,8 @@ struct SandboxSettings {
     double videoSeconds = 5;
 
     static SandboxSettings FromJson(const nlohmann::json& j, uint32_t seed);
+    // The same, reporting bad fields through fields.
+    static SandboxSettings FromJson(const nlohmann::json& j, uint32_t seed, k9::JsonFields& fields);
 };
 
 enum class ScreenKind { Banner, Video };

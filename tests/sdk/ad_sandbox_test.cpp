@@ -12,6 +12,7 @@
 #include "sdk/admob/banner_view.h"
 #include "sdk/admob/interstitial_ad.h"
 #include "sdk/admob/mobile_ads.h"
+#include "sdk/common/network_sandbox.h"
 #include "sdk/unityads/advertisement.h"
 
 namespace {
@@ -142,3 +143,48 @@ TEST(AdSandbox, UnityVideoClosedEarlyIsSkippedAndWatchedThroughIsFinished) {
 }
 
 }  // namespace
+
+// A slip in the sandbox file costs the slipped field, named with the file, and
+// never the game: no exception, no deep recursion, no overflowing duration.
+TEST(AdSandbox, BadFieldsAreNamedAndLeaveTheDefaults) {
+    k9::Assets::Register("Ads Sandbox", "ads/sandbox.json");
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    struct Case {
+        const char* text;
+        const char* named;  // in the error line; "" when none is expected
+    };
+    const Case cases[] = {
+        {R"({"admob": {"fillRate": "x"}})", "admob.fillRate"},
+        {R"({"seed": "x"})", "\"seed\""},
+        {R"({"seed": null})", "\"seed\""},
+        {R"({"seed": {}})", "\"seed\""},
+        {R"({"seed": -1})", "\"seed\""},
+        {R"({"admob": {"rewardedSeconds": "5"}})", "admob.rewardedSeconds"},
+        {R"({"unityads": {"videoSeconds": null}})", "unityads.videoSeconds"},
+        {R"({"unityads": {"videoSeconds": 1e20}})", "unityads.videoSeconds"},
+        {R"({"admob": {"latency": [0.1, "a"]}})", "admob.latency"},
+        {R"({"admob": {"latency": [2, 1]}})", "admob.latency"},
+        {R"({"admob": 5})", "\"admob\""},
+        {"[1, 2]", "top level"},
+        {deep.c_str(), "nests deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text).substr(0, 60));
+        k9::Assets::SetOverride("Ads Sandbox", c.text);
+        k9::LogCapture log;
+        admob::SandboxSettings a;
+        unityads::SandboxSettings u;
+        ASSERT_NO_THROW(a = NetworkSettingsFromAsset<admob::SandboxSettings>("admob"));
+        ASSERT_NO_THROW(u = NetworkSettingsFromAsset<unityads::SandboxSettings>("unityads"));
+        EXPECT_EQ(a.seed, 1u);
+        EXPECT_DOUBLE_EQ(a.fillRate, 1.0);
+        EXPECT_DOUBLE_EQ(a.maxLatency, 0.0);
+        EXPECT_DOUBLE_EQ(a.rewardedSeconds, 5.0);
+        EXPECT_DOUBLE_EQ(u.videoSeconds, 5.0);
+        const auto errors = log.Texts(k9::LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("ads/sandbox.json"), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find(c.named), std::string::npos) << errors.front();
+    }
+    k9::Assets::ClearOverrides();
+}

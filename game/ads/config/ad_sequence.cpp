@@ -1,5 +1,8 @@
 #include "game/ads/config/ad_sequence.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/assets.h"
@@ -28,10 +31,22 @@ struct BadAsset : std::runtime_error {
 
 using json = nlohmann::json;
 
-// An enumeration field is written either as its name or as its integer.
+// An enumeration field is written either as its name or as its integer. An
+// integer that names no value is warned about and skipped (nothing returned),
+// so one slip costs that field, not every ad.
 template <class E, size_t N>
-E ReadEnum(const json& j, const std::string& field, const std::pair<const char*, int32_t> (&names)[N]) {
-    if (j.is_number_integer()) return E(j.get<int32_t>());
+std::optional<E> ReadEnum(const json& j, const std::string& field, const std::pair<const char*, int32_t> (&names)[N]) {
+    if (j.is_number_integer()) {
+        const auto known = [&](int64_t v) {
+            for (auto& [n, value] : names)
+                if (value == v) return true;
+            return false;
+        };
+        const bool fits = !j.is_number_unsigned() || j.get<uint64_t>() <= uint64_t(INT32_MAX);
+        if (fits && known(j.get<int64_t>())) return E(j.get<int32_t>());
+        k9::Log::Warning("Asset '{}': '{}' = {} is no known value; skipped", AdSequence::databaseName, field, j.dump());
+        return std::nullopt;
+    }
     if (j.is_string()) {
         auto s = j.get<std::string>();
         for (auto& [n, v] : names)
@@ -39,6 +54,11 @@ E ReadEnum(const json& j, const std::string& field, const std::pair<const char*,
         throw BadAsset(fmt::format("'{}' has no value named '{}'", field, s));
     }
     throw BadAsset(fmt::format("'{}' must be a name or an integer", field));
+}
+
+template <class E>
+void SetIf(std::optional<E> v, E& out) {
+    if (v) out = *v;
 }
 
 const json* Field(const json& obj, const char* name) {
@@ -62,7 +82,8 @@ std::string ReadString(const json& j, const std::string& field) {
 }
 
 float ReadFloat(const json& j, const std::string& field) {
-    if (!j.is_number()) throw BadAsset(fmt::format("'{}' must be a number", field));
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || std::fabs(j.get<double>()) > 1e6)
+        throw BadAsset(fmt::format("'{}' must be a number from -1e6 to 1e6", field));
     return j.get<float>();
 }
 
@@ -91,16 +112,17 @@ void ReadKind(const json& j, const std::string& where, std::vector<E>& seq, E& f
               const std::pair<const char*, int32_t> (&names)[N]) {
     IfField(j, "sequence", [&](const json& s) {
         if (!s.is_array()) throw BadAsset(fmt::format("'{}.sequence' must be a list", where));
-        for (auto& v : s) seq.push_back(ReadEnum<E>(v, where + ".sequence", names));
+        for (auto& v : s)
+            if (auto e = ReadEnum<E>(v, where + ".sequence", names)) seq.push_back(*e);
     });
-    IfField(j, "failOver", [&](const json& v) { failOver = ReadEnum<E>(v, where + ".failOver", names); });
+    IfField(j, "failOver", [&](const json& v) { SetIf(ReadEnum<E>(v, where + ".failOver", names), failOver); });
 }
 
 SceneSequence ReadEntry(const json& e, size_t index) {
     std::string at = fmt::format("sequence[{}]", index);
     ReadObject(e, at);
     SceneSequence s;
-    IfField(e, "sceneName", [&](const json& v) { s.sceneName = ReadEnum<NetworkType::SceneName>(v, at + ".sceneName", kSceneNames); });
+    IfField(e, "sceneName", [&](const json& v) { SetIf(ReadEnum<NetworkType::SceneName>(v, at + ".sceneName", kSceneNames), s.sceneName); });
     IfField(e, "interstitial", [&](const json& v) {
         ReadKind(ReadObject(v, at + ".interstitial"), at + ".interstitial", s.interstitial.sequence, s.interstitial.failOver,
                  kInterstitialNames);
@@ -112,16 +134,16 @@ SceneSequence ReadEntry(const json& e, size_t index) {
         std::string w = at + ".banner";
         ReadObject(v, w);
         IfField(v, "Enable", [&](const json& x) { s.banner.Enable = ReadBool(x, w + ".Enable"); });
-        IfField(v, "BannerSize", [&](const json& x) { s.banner.BannerSize = ReadEnum<BannerSize>(x, w + ".BannerSize", kSizeNames); });
+        IfField(v, "BannerSize", [&](const json& x) { SetIf(ReadEnum<BannerSize>(x, w + ".BannerSize", kSizeNames), s.banner.BannerSize); });
         IfField(v, "bannerPosition",
-                [&](const json& x) { s.banner.bannerPosition = ReadEnum<BannerPosition>(x, w + ".bannerPosition", kPositionNames); });
+                [&](const json& x) { SetIf(ReadEnum<BannerPosition>(x, w + ".bannerPosition", kPositionNames), s.banner.bannerPosition); });
         ReadKind(v, w, s.banner.sequence, s.banner.failOver, kBannerNames);
     });
     IfField(e, "nativeAd", [&](const json& v) {
         std::string w = at + ".nativeAd";
         ReadObject(v, w);
         IfField(v, "_enable", [&](const json& x) { s.nativeAd._enable = ReadBool(x, w + "._enable"); });
-        IfField(v, "sequence", [&](const json& x) { s.nativeAd.sequence = ReadEnum<NativeAdType>(x, w + ".sequence", kNativeNames); });
+        IfField(v, "sequence", [&](const json& x) { SetIf(ReadEnum<NativeAdType>(x, w + ".sequence", kNativeNames), s.nativeAd.sequence); });
     });
     IfField(e, "iconAd", [&](const json& v) {
         std::string w = at + ".iconAd";
@@ -150,13 +172,13 @@ std::shared_ptr<AdSequence> AdSequence::FromJson(const json& j, std::string* err
     try {
         if (!j.is_object()) throw BadAsset("the top level must be an object");
         auto seq = std::make_shared<AdSequence>();
-        IfField(j, "consent", [&](const json& v) { seq->consent = ReadEnum<Consent>(v, "consent", kConsentNames); });
+        IfField(j, "consent", [&](const json& v) { SetIf(ReadEnum<Consent>(v, "consent", kConsentNames), seq->consent); });
         IfField(j, "hideAds", [&](const json& v) { seq->hideAds = ReadBool(v, "hideAds"); });
-        IfField(j, "Init", [&](const json& v) { seq->Init = ReadEnum<InitializiationType>(v, "Init", kInitNames); });
-        IfField(j, "logType", [&](const json& v) { seq->logType = ReadEnum<LogLevel>(v, "logType", kLogNames); });
+        IfField(j, "Init", [&](const json& v) { SetIf(ReadEnum<InitializiationType>(v, "Init", kInitNames), seq->Init); });
+        IfField(j, "logType", [&](const json& v) { SetIf(ReadEnum<LogLevel>(v, "logType", kLogNames), seq->logType); });
         IfField(j, "GameName", [&](const json& v) { seq->GameName = ReadString(v, "GameName"); });
         IfField(j, "PackageName", [&](const json& v) { seq->PackageName = ReadString(v, "PackageName"); });
-        IfField(j, "platform", [&](const json& v) { seq->platform = ReadEnum<NetworkType::Platforms>(v, "platform", kPlatformNames); });
+        IfField(j, "platform", [&](const json& v) { SetIf(ReadEnum<NetworkType::Platforms>(v, "platform", kPlatformNames), seq->platform); });
         const json* table = Field(j, "sequence");
         if (!table || !table->is_array()) throw BadAsset("'sequence' must be a list of scene entries");
         for (size_t i = 0; i < table->size(); ++i) seq->sequence.push_back(ReadEntry((*table)[i], i));

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ads/views/ad_ui.h"
 #include "sdk/admob/sandbox.h"
 #include "sdk/unityads/advertisement.h"
@@ -93,6 +94,13 @@ void TestAdOverlay::Refresh() {
                     k9::Vec2 size = ad.size.smart ? k9::Vec2{1280, 64} : k9::Vec2{480, 75};
                     d.root = Strip(root, key, AnchorOf(ad.position), size, "TEST AD  |  AdMob banner",
                                    [id] { sdk::admob::Sandbox::Get().Click(id); });
+                    // A smart banner is as wide as the screen, whatever its shape.
+                    if (ad.size.smart)
+                        if (auto* rt = d.root->GetComponent<k9::RectTransform>()) {
+                            rt->anchorMin.x = 0;
+                            rt->anchorMax.x = 1;
+                            rt->sizeDelta.x = 0;
+                        }
                     UnderFullScreens(d.root.get());
                     break;
                 }

@@ -2,6 +2,8 @@
 // level, and the report it prints.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/level_report.h"
@@ -52,6 +54,30 @@ TEST(AutoplayOptions, BotFlagsParseAndNeedAutoplay) {
     for (const char* alone : {"--json", "--chaos"}) EXPECT_FALSE(app::ParseOptions({alone}).error.empty()) << alone;
     EXPECT_FALSE(app::ParseOptions({"--autoplay-lose", "death"}).error.empty());
     EXPECT_EQ(app::ParseOptions({"--seed", "3"}).error, "") << "a seed alone still seeds a person's game";
+}
+
+TEST(DrawingOptions, RenderScaleTakesZeroOrTheFloorToFullAndOverdrawIsASwitch) {
+    for (const char* good : {"0", "0.6", "0.75", "1"}) {
+        auto r = app::ParseOptions({"--render-scale", good});
+        EXPECT_EQ(r.error, "") << good;
+        EXPECT_FLOAT_EQ(r.options.renderScale, std::stof(good));
+    }
+    for (const char* bad : {"0.5", "1.2", "-1", "abc", "0.7x", ""})
+        EXPECT_FALSE(app::ParseOptions({"--render-scale", bad}).error.empty()) << bad;
+    EXPECT_EQ(app::ParseOptions({}).options.renderScale, -1.0f) << "the saved setting decides";
+    EXPECT_TRUE(app::ParseOptions({"--overdraw"}).options.overdraw);
+}
+
+TEST(AutoplayOptions, ScreenAndWindowFlags) {
+    auto r = app::ParseOptions({"--show", "gun_shop", "--window", "2400x1080"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.show, "gun_shop");
+    EXPECT_EQ(r.options.windowWidth, 2400);
+    EXPECT_EQ(r.options.windowHeight, 1080);
+    for (const char* bad : {"2400", "x1080", "2400x", "10x10", "2400x1080x3", "axb"})
+        EXPECT_FALSE(app::ParseOptions({"--window", bad}).error.empty()) << bad;
+    const std::string error = app::ParseOptions({"--show", "nowhere"}).error;
+    EXPECT_NE(error.find("main_menu"), std::string::npos) << "the error lists the screens: " << error;
 }
 
 TEST(AutoplayPlan, LoseKindsCostExactlyTheLevelsTheMissionsAllow) {

@@ -2,6 +2,8 @@
 // through the menus, on a fresh data folder. Two runs with one seed must agree.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -46,6 +48,18 @@ ProcessRun RunBinary(const std::string& args, const fs::path& dataDir) {
     return run;
 }
 
+// Removes a run's data folder and stderr file when the test ends.
+struct RemovedAtEnd {
+    std::vector<fs::path> dirs;
+    ~RemovedAtEnd() {
+        std::error_code ec;
+        for (const fs::path& d : dirs) {
+            fs::remove_all(d, ec);
+            fs::remove(d.string() + ".stderr", ec);
+        }
+    }
+};
+
 // The driver announces itself on stderr; a binary whose frame loop does not run it yet would play forever.
 bool DriverRan(const ProcessRun& r) { return r.log.find("autoplay: levels") != std::string::npos; }
 
@@ -60,7 +74,9 @@ std::vector<nlohmann::json> Events(const fs::path& dataDir) {
 }  // namespace
 
 TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
-    const fs::path dir = fs::temp_directory_path() / "k9_autoplay_ci";
+    // The pid keeps runs of the suite from other checkouts on this machine apart.
+    const fs::path dir = fs::temp_directory_path() / ("k9_autoplay_ci_" + std::to_string(getpid()));
+    RemovedAtEnd cleanup{{dir}};
     // --frames caps a binary that ignores --autoplay; the bot itself quits after its last level.
     ProcessRun run = RunBinary("--autoplay 0,1 --seed 7 --frames 40000", dir);
     if (!DriverRan(run)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
@@ -97,8 +113,9 @@ TEST(AutoplayRun, WinsTwoLevelsThroughTheMenusAndStoresTheProgress) {
 }
 
 TEST(AutoplayRun, SameSeedPlaysTheSameFramesAndJsonCarriesThem) {
-    const fs::path a = fs::temp_directory_path() / "k9_autoplay_seed_a";
-    const fs::path b = fs::temp_directory_path() / "k9_autoplay_seed_b";
+    const fs::path a = fs::temp_directory_path() / ("k9_autoplay_seed_a_" + std::to_string(getpid()));
+    const fs::path b = fs::temp_directory_path() / ("k9_autoplay_seed_b_" + std::to_string(getpid()));
+    RemovedAtEnd cleanup{{a, b}};
     ProcessRun first = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", a);
     if (!DriverRan(first)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
     ProcessRun second = RunBinary("--autoplay 0 --seed 11 --json --frames 20000", b);

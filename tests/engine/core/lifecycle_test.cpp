@@ -220,4 +220,58 @@ TEST_F(CoreFixture, TransformComposesParentPoseAndKeepsWorldPoseOnReparent) {
     EXPECT_NEAR(e.y, 90, 1e-3);
 }
 
+// The engine lists a component only for the hooks its type overrides, found
+// out at its first frame: one overriding a single hook, or only through a
+// base, must keep that hook and its place in order after being switched off
+// and on again, and one overriding neither must never be called back.
+class UpdateOnly : public Component {
+public:
+    std::string id;
+    void Update() override { journal->push_back(id + ":Update"); }
+};
+class LateOnly : public Component {
+public:
+    std::string id;
+    void LateUpdate() override { journal->push_back(id + ":LateUpdate"); }
+};
+class LateThroughBase : public LateOnly {};
+class NoHooks : public Component {};
+
+TEST_F(CoreFixture, UpdateHooksReachOnlyTheTypesThatOverrideThemAndKeepTheirOrder) {
+    Scene& s = engine.NewEmptyScene();
+    GameObject* go = s.CreateObject("o");
+    auto* u = go->AddComponent<UpdateOnly>();
+    u->id = "u";
+    go->AddComponent<NoHooks>();
+    auto* l = go->AddComponent<LateOnly>();
+    l->id = "l";
+    auto* b = go->AddComponent<LateThroughBase>();
+    b->id = "b";
+    engine.Step(1 / 60.f);
+    const V frame{"u:Update", "l:LateUpdate", "b:LateUpdate"};
+    EXPECT_EQ(Take(), frame);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Take(), frame);
+
+    u->SetEnabled(false);
+    l->SetEnabled(false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Take(), (V{"b:LateUpdate"}));
+    l->SetEnabled(true);
+    u->SetEnabled(true);  // back in, now after b in the enable order
+    go->SetActive(false);
+    go->SetActive(true);
+    engine.StepFrames(2);
+    EXPECT_EQ(Take(), (V{"u:Update", "l:LateUpdate", "b:LateUpdate", "u:Update", "l:LateUpdate", "b:LateUpdate"}));
+
+    GameObject* copy = GameObject::Instantiate(*go, s);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Take(), (V{"u:Update", "u:Update", "l:LateUpdate", "b:LateUpdate", "l:LateUpdate", "b:LateUpdate"}));
+    Destroy(copy);  // gone at the end of this frame
+    engine.Step(1 / 60.f);
+    Take();
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Take(), frame);
+}
+
 }  // namespace

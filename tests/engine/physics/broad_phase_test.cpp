@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/physics/pair_table.h"
 #include "engine/physics/spatial_grid.h"
 
 namespace k9::testing {
@@ -205,38 +204,6 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileCrowdsDrift) {
             }
         }
     }
-}
-
-// The pair table against a map, through enough inserts and erases to wrap
-// the probe runs around the end of the table and regrow it.
-TEST(BroadPhase, PairTableKeepsEveryPairThroughInsertsAndErases) {
-    std::mt19937 rng(5);
-    PairTable table;
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> truth;
-    for (int step = 0; step < 40000; ++step) {
-        uint32_t owner = rng() % 60, other = rng() % 60;
-        auto key = std::make_pair(owner, other);
-        bool there = truth.count(key) > 0;
-        ASSERT_EQ(table.Find(owner, other) != nullptr, there) << "step " << step;
-        // Grow to several hundred pairs, then mostly churn.
-        if (!there && (truth.size() < 900 || rng() % 2)) {
-            table.Insert(owner, other, uint32_t(step));
-            truth[key] = uint32_t(step);
-        } else if (there) {
-            table.Erase(owner, other);
-            truth.erase(key);
-        }
-        ASSERT_EQ(table.size(), truth.size());
-    }
-    size_t seen = 0;
-    table.ForEach([&](const PairTable::Pair& p) {
-        ++seen;
-        auto it = truth.find({p.owner(), p.other()});
-        ASSERT_NE(it, truth.end());
-        EXPECT_EQ(p.seen, it->second);
-        EXPECT_TRUE(p.pending);
-    });
-    EXPECT_EQ(seen, truth.size());
 }
 
 }  // namespace

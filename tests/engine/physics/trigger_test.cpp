@@ -181,7 +181,10 @@ TEST(TriggersAcrossEngines, AFreshEngineGetsAWorkingWorld) {
 }
 
 // Many shapes of every kind and size wander about; the pairs the callbacks
-// announce must always be exactly the pairs that overlap.
+// announce must always be exactly the pairs that overlap. Long strides carry
+// shapes out of their padded boxes every frame; short ones keep most inside,
+// where pairs begin and end without the grid being asked again. Trigger flags
+// flip and colliders switch off and on along the way.
 TEST_F(Triggers, AnnouncedPairsMatchEveryOverlapWhileShapesWander) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-40, 40), unit(0, 1);
@@ -208,16 +211,24 @@ TEST_F(Triggers, AnnouncedPairsMatchEveryOverlapWhileShapesWander) {
         c->gameObject()->AddComponent<Tally>()->pairs = &announced;
         all.push_back(c);
     }
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
+        const float stride = frame < 40 ? 3.0f : 0.3f;
         for (Collider* c : all) {
-            c->transform().localPosition += Vec3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) * 3.0f;
-            c->transform().Rotate({unit(rng) * 10, 0, 0});
+            c->transform().localPosition += Vec3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) * stride;
+            c->transform().Rotate({unit(rng) * 10 * stride, 0, 0});
+        }
+        if (frame % 5 == 0) {
+            Collider* flip = all[size_t(rng() % all.size())];
+            flip->isTrigger = !flip->isTrigger;
+            Collider* toggle = all[size_t(rng() % all.size())];
+            toggle->SetEnabled(!toggle->enabled());
         }
         Step();
         std::set<std::pair<std::string, std::string>> truth;
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
                 if (!all[i]->isTrigger && !all[j]->isTrigger) continue;
+                if (!all[i]->enabled() || !all[j]->enabled()) continue;
                 // The trigger (or the earlier of two) is the first operand, as in the world.
                 Collider* a = all[i]->isTrigger ? all[i] : all[j];
                 Collider* b = a == all[i] ? all[j] : all[i];

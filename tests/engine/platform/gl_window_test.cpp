@@ -245,16 +245,17 @@ TEST_F(GlWindowFixture, ButtonShowsHoverAndPressAndClicksOnRelease) {
     EXPECT_EQ(show.clicks, 2);
 }
 
-TEST_F(GlWindowFixture, WiderWindowLetterboxesTheUiAndKeepsTheWorldFull) {
+TEST_F(GlWindowFixture, WiderWindowWidensTheCanvasAndKeepsTheWorldFull) {
     SDL_SetWindowSize(platform.window().handle(), 1600, 720);
     Frame();  // the resize event arrives with this frame's pump
     Frame();
     ASSERT_EQ(width, 1600);
     EXPECT_EQ(Screen::width(), 1600);
     EXPECT_EQ(Camera::viewportWidth(), 1600);
-    // Reference 1280x720 on 1600x720: scale 1, 160 px of letterbox each side.
+    // Reference 1280x720 on 1600x720: scale 1, the canvas 320 units wider; the button is
+    // placed from the bottom-left corner, so it stays where it was.
     const Rect face = show.buttonFace->GetScreenRect();
-    EXPECT_FLOAT_EQ(face.x, 540 + 160);
+    EXPECT_FLOAT_EQ(face.x, 540);
     EXPECT_TRUE(Near(At(int(face.x) + 8, int(face.y) + 8), ToRgb(Showcase::kButtonColor), 2));
     EXPECT_TRUE(Near(At(int(face.x) - 170, int(face.y) + 8), At(int(face.x) - 170, int(face.y) + 9), 30))
         << "the world still fills the side strips";
@@ -303,7 +304,7 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     Frame();
     const GlFrameStats& stats = platform.renderer().stats();
     EXPECT_GE(stats.instances, 1000) << "the boxes stand in view";
-    EXPECT_LE(stats.worldDrawCalls, 12);
+    EXPECT_LE(stats.worldDrawCalls, 12 * 3) << "one a material, mesh and distance band";
     EXPECT_LE(stats.uiDrawCalls, 8);
 }
 

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/assets.h"
 #include "engine/platform/mixer_audio_backend.h"
 
 using namespace k9;
@@ -97,6 +101,75 @@ TEST_F(MixerFixture, StoppingAFinishedVoiceLeavesTheSoundThatReusedItsChannel) {
     int before = mixer.SoundingCount(2);
     mixer.StopVoice(old);
     EXPECT_EQ(mixer.SoundingCount(2), before);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ShippedBytes(const char* file) {
+    Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
+    return Assets::LoadBytes(std::string("audio/") + file).value_or("");
+}
+
+TEST_F(MixerFixture, ShippedOggDecodesOnceIntoAPlayableClipAndDamagedDataDoesNot) {
+    const std::string bytes = ShippedBytes("shot_pistol.ogg");
+    ASSERT_FALSE(bytes.empty());
+    std::string why;
+    AudioClipPtr clip = mixer.Decode("shot_pistol", bytes, &why);
+    ASSERT_NE(clip, nullptr) << why;
+    EXPECT_NEAR(clip->length(), 0.55f, 0.02f);
+    EXPECT_TRUE(clip->samples().empty()) << "held in the device's format only";
+    mixer.OpenChannel(1);
+    mixer.Play(1, clip, 1, false);
+    EXPECT_EQ(mixer.SoundingCount(1), 1);
+    EXPECT_EQ(mixer.cachedClipCount(), 0) << "nothing converted at play";
+
+    std::string damaged = bytes.substr(0, 200);  // the headers and nothing after
+    EXPECT_EQ(mixer.Decode("cut", damaged, &why), nullptr);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(mixer.Decode("noise", std::string(4000, 'x'), &why), nullptr);
+}
+
+TEST_F(MixerFixture, DistanceGainAndCrossFadeScalesReachTheMixer) {
+    mixer.OpenChannel(1);
+    mixer.Play(1, music, 1.0f, true);
+    mixer.SetSpatial(1, 0.5f, 0.8f);
+    EXPECT_EQ(mixer.MainClipMixVolume(1), MIX_MAX_VOLUME / 2);
+    // The fading-out track keeps sounding as a voice while the new one starts silent.
+    const IAudioBackend::Voice old = mixer.DetachClip(1);
+    ASSERT_NE(old, 0u);
+    mixer.Play(1, shot, 1.0f, true);
+    mixer.SetClipScale(1, 0.0f);
+    EXPECT_EQ(mixer.SoundingCount(1), 2);
+    EXPECT_EQ(mixer.MainClipMixVolume(1), 0);
+    mixer.SetClipScale(1, 1.0f);
+    mixer.SetVoiceScale(old, 0.0f);
+    EXPECT_EQ(mixer.MainClipMixVolume(1), MIX_MAX_VOLUME / 2);
+    mixer.StopVoice(old);
+    EXPECT_EQ(mixer.SoundingCount(1), 1);
+}
+
+TEST_F(MixerFixture, RecordingWritesTheMixAsAWavFile) {
+    const std::string path = std::string(K9_BINARY_DIR) + "/mixer_record_test.wav";
+    std::string why;
+    ASSERT_TRUE(mixer.StartRecording(path, &why)) << why;
+    mixer.OpenChannel(1);
+    mixer.Play(1, music, 1.0f, true);
+    for (int i = 0; i < 200 && mixer.recordedSeconds() < 0.2; ++i) SDL_Delay(5);
+    mixer.StopRecording();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char head[44] = {};
+    ASSERT_EQ(std::fread(head, 1, 44, f), 44u);
+    std::fclose(f);
+    EXPECT_EQ(std::string(head, 4), "RIFF");
+    EXPECT_EQ(std::string(head + 8, 8), "WAVEfmt ");
+    uint32_t dataBytes = 0;
+    std::memcpy(&dataBytes, head + 40, 4);
+    EXPECT_GT(dataBytes, 44100u * 4u / 10u) << "at least a tenth of a second of stereo 16-bit";
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + dataBytes);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

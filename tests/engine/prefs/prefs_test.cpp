@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -511,7 +512,7 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(log.Texts());
-    EXPECT_NE(warnings[0].find("6 unusable"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("5 unusable"), std::string::npos) << warnings[0];
     EXPECT_TRUE(DamagedCopies(dir_).empty());
     ExpectReads({{"Good", 5},
                  {"Fine", 1.5f},
@@ -519,7 +520,8 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
                  {"Bool", std::nullopt},
                  {"Text", std::nullopt},
                  {"Huge", std::nullopt},
-                 {"Wide", std::nullopt},
+                 // Past float's range saturates, as infinity does, rather than vanish (a muted volume).
+                 {"Wide", std::numeric_limits<float>::max()},
                  {"Blob", std::nullopt},
                  {"Real", std::nullopt}});
 
@@ -530,7 +532,7 @@ TEST_F(PrefsTest, UnusableRowsAreSkippedAndTheRestKept) {
     ASSERT_TRUE(Prefs::Open(dir_));
     EXPECT_EQ(Prefs::GetInt("Bool"), 1);
     ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("5 unusable"), std::string::npos);
+    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("4 unusable"), std::string::npos);
 }
 
 struct UnwritableCase {
@@ -586,11 +588,17 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsUnwritableTest, ::testing::ValuesIn(kUnwrit
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Root writes anywhere, so the child drops to an unprivileged user first.
-TEST_F(PrefsTest, ReadOnlyDataDirRunsInMemory) {
+// A store that can be read but not written is loaded, with one warning, and
+// reported as failing to save once something changes.
+TEST_F(PrefsTest, ReadOnlyStoreIsLoadedAndItsChangesReportedUnsaved) {
     constexpr uid_t kNobody = 65534;
-    for (const bool withStore : {false, true}) {
-        SCOPED_TRACE(withStore ? "existing store" : "empty directory");
-        const fs::path dataDir = dir_ / (withStore ? "store" : "empty");
+    enum class Kind { EmptyReadOnlyDir, StoreInReadOnlyDir, ReadOnlyStore };
+    const fs::perms readOnlyDir = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+    for (const Kind kind : {Kind::EmptyReadOnlyDir, Kind::StoreInReadOnlyDir, Kind::ReadOnlyStore}) {
+        const bool withStore = kind != Kind::EmptyReadOnlyDir;
+        SCOPED_TRACE(int(kind));
+        const fs::path dataDir = dir_ / ("case" + std::to_string(int(kind)));
         if (withStore) {
             ASSERT_TRUE(Prefs::Open(dataDir));
             Prefs::SetInt("Lives", 3);
@@ -599,27 +607,91 @@ TEST_F(PrefsTest, ReadOnlyDataDirRunsInMemory) {
             fs::create_directories(dataDir);
         }
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        if (kind == Kind::ReadOnlyStore) {
+            fs::permissions(dataDir, fs::perms::all);
+            fs::permissions(dataDir / "settings.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        } else {
+            fs::permissions(dataDir, readOnlyDir);
+        }
         const int child = RunInChild([&] {
             if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 10;
             LogCapture log;
             if (Prefs::Open(dataDir)) return 11;
             if (!Prefs::InMemory()) return 12;
+            if (Prefs::GetInt("Lives") != (withStore ? 3 : 0)) return 15;
+            if (!Prefs::SavingFails()) return 16;
+            if (!Prefs::Close()) return 17;  // nothing changed, nothing lost
+            if (Prefs::Open(dataDir)) return 11;
             Prefs::SetInt("Lives", 4);
             Prefs::Tick(1.0);
-            Prefs::Close();
-            if (log.Count(LogLevel::Warning) != 1) return 13;
+            if (!Prefs::SavingFails()) return 16;
+            if (Prefs::Close()) return 17;
+            if (log.Count(LogLevel::Warning) != 2) return 13;  // one per open
             if (log.Count(LogLevel::Error) != 0) return 14;
             return 0;
         });
         fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add);
-        EXPECT_EQ(child, 0) << "10 setuid, 11 opened, 12 not in memory, 13 warnings, 14 errors";
+        if (withStore) fs::permissions(dataDir / "settings.db", fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(child, 0) << "10 setuid, 11 opened, 12 not in memory, 13 warnings, 14 errors, 15 not loaded, 16 saving state, "
+                               "17 closed as saved (or not)";
         if (withStore) {
             ASSERT_TRUE(Prefs::Open(dataDir));
             EXPECT_EQ(Prefs::GetInt("Lives"), 3);
+            Prefs::Close();
         }
     }
+}
+
+// A full disk, simulated by a file size limit (which binds root too): saving
+// fails and says so, the changes stay and land once there is room again.
+TEST_F(PrefsTest, FullDiskKeepsChangesRetriesAndReportsThemUnsaved) {
+    const int child = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        if (!Prefs::Open(dir_)) return 10;
+        Prefs::SetInt("TotalScore", 100);
+        Prefs::Flush();
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 512;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
+        LogCapture log;
+        Prefs::SetInt("TotalScore", 350);
+        Prefs::Tick(1.0);
+        if (!Prefs::SavingFails()) return 12;
+        for (int i = 0; i < 600; ++i) Prefs::Tick(1.0 / 60.0);  // a retry, still full
+        if (log.Count(LogLevel::Error) != 1) return 13;
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Prefs::Tick(1.0 / 60.0);
+        for (int i = 0; i < 600 && Prefs::SavingFails(); ++i) Prefs::Tick(1.0 / 60.0);
+        if (Prefs::SavingFails()) return 14;
+        if (ValueOnDisk(Db(), "TotalScore") != 350.0) return 15;
+        // Full again at quitting: Close says the last change was lost.
+        limit.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Prefs::SetInt("TotalScore", 600);
+        if (Prefs::Close()) return 16;
+        return 0;
+    });
+    EXPECT_EQ(child, 0) << "10 open, 11 limit, 12 not failing, 13 errors, 14 no recovery, 15 not on disk, 16 closed as saved";
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 350);
+}
+
+TEST_F(PrefsTest, DurableFlushWritesAtOnceAndIsCounted) {
+    ASSERT_TRUE(Prefs::Open(dir_));
+    Prefs::SetInt("TotalScore", 250);
+    Prefs::SetInt("UnlockedLevels", 1);
+    Prefs::FlushDurable();
+    EXPECT_EQ(ValueOnDisk(Db(), "TotalScore"), 250.0);
+    EXPECT_EQ(ValueOnDisk(Db(), "UnlockedLevels"), 1.0);
+    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    Prefs::SetFloat("Volume", 0.3f);
+    Prefs::Flush();
+    Prefs::FlushDurable();  // nothing left to write
+    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_TRUE(Prefs::Close());
 }
 
 }  // namespace

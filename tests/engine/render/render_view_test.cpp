@@ -133,6 +133,21 @@ TEST_F(RenderViewWalk, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
     EXPECT_EQ(rs.lastView().InstancesOf(body.get()), 0);
 }
 
+// A draw distance drops what lies wholly beyond it, measured from the camera
+// to the nearest point of a mesh's bounding sphere.
+TEST_F(RenderViewWalk, DrawDistanceDropsOnlyWhatLiesWhollyBeyondIt) {
+    auto m = Material::Create("m");
+    Box("near", m, {0, 2, 30});        // 40 m from the camera
+    Box("straddling", m, {0, 2, 40.5f});  // 50.5 m, its sphere reaching back inside 50 m
+    Box("far", m, {0, 2, 45});
+    RenderSettings::drawDistance = 50;
+    const RenderView& v = Frame();
+    EXPECT_EQ(v.instanceCount, 2);
+    EXPECT_EQ(v.culledCount, 1);
+    RenderSettings::drawDistance = 0;
+    EXPECT_EQ(Frame().instanceCount, 3) << "0: only the camera's far plane";
+}
+
 TEST_F(RenderViewWalk, LightAndClearColourComeFromTheScene) {
     cam->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
     const RenderView& v0 = Frame();

@@ -16,49 +16,61 @@ void ExpectRect(const Rect& got, const Rect& want, const char* what) {
     EXPECT_FLOAT_EQ(got.height, want.height) << what;
 }
 
-TEST(CanvasScaling, KeepsTheReferenceAspectByLetterboxing) {
+TEST(CanvasScaling, TheCanvasGrowsAlongTheLongerAxisToTheScreenEdges) {
     struct Case {
         Vec2 screen;
         float scale;
-        Rect viewport;
+        Vec2 area;  // canvas units
     };
     const Case cases[] = {
-        {{1280, 720}, 1.0f, {0, 0, 1280, 720}},
-        {{1920, 1080}, 1.5f, {0, 0, 1920, 1080}},
-        {{1000, 1000}, 0.78125f, {0, 218.75f, 1000, 562.5f}},  // bars above and below
-        {{2000, 720}, 1.0f, {360, 0, 1280, 720}},              // bars left and right
+        {{1280, 720}, 1.0f, {1280, 720}},
+        {{1920, 1080}, 1.5f, {1280, 720}},
+        {{2400, 1080}, 1.5f, {1600, 720}},      // a 20:9 phone: wider
+        {{1024, 768}, 0.8f, {1280, 960}},       // 4:3: taller
+        {{720, 1280}, 0.5625f, {1280, 2275.5557f}},  // portrait
+        {{0, 0}, 0.0f, {1280, 720}},            // a minimised window keeps the reference
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Canvas::ScaleFor({1280, 720}, c.screen), c.scale);
-        ExpectRect(Canvas::ViewportFor({1280, 720}, c.screen), c.viewport, "viewport");
+        EXPECT_FLOAT_EQ(Canvas::AreaFor({1280, 720}, c.screen).x, c.area.x);
+        EXPECT_FLOAT_EQ(Canvas::AreaFor({1280, 720}, c.screen).y, c.area.y);
     }
 }
 
-TEST_F(UiFixture, ElementsKeepTheirPlaceInTheLetterboxAndTakePointersThere) {
+TEST_F(UiFixture, ElementsFollowTheEdgeTheyAreAnchoredToAndTakePointersThere) {
     GameObject* canvas = MakeCanvas("Canvas");
     TestButton ok;
     MakeButton(ok, canvas, "BtnOk", {10, 20}, {200, 100});
     auto* rt = ok.button->GetComponent<RectTransform>();
+    TestButton corner;
+    MakeButton(corner, canvas, "BtnCorner", {0, 0}, {100, 50});
+    auto* crt = corner.button->GetComponent<RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {1, 1};
+    crt->anchoredPosition = {-10, -10};
 
     struct Case {
         int w, h;
-        Rect screen;
+        Rect screen, cornerScreen;
     };
     const Case cases[] = {
-        {1280, 720, {10, 20, 200, 100}},
-        {1920, 1080, {15, 30, 300, 150}},
-        {1000, 1000, {7.8125f, 218.75f + 15.625f, 156.25f, 78.125f}},
+        {1280, 720, {10, 20, 200, 100}, {1170, 660, 100, 50}},
+        {1920, 1080, {15, 30, 300, 150}, {1755, 990, 150, 75}},
+        {2400, 1080, {15, 30, 300, 150}, {2235, 990, 150, 75}},
+        {1000, 1000, {7.8125f, 15.625f, 156.25f, 78.125f}, {914.0625f, 953.125f, 78.125f, 39.0625f}},
     };
-    int expectedClicks = 0;
+    int expectedClicks = 0, cornerClicks = 0;
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
         ExpectRect(rt->GetCanvasRect(), {10, 20, 200, 100}, "canvas units do not change");
         ExpectRect(rt->GetScreenRect(), c.screen, "screen pixels");
+        ExpectRect(crt->GetScreenRect(), c.cornerScreen, "the top-right corner stays at the screen's corner");
         MouseClick(c.screen.center());
         EXPECT_EQ(ok.clicks, ++expectedClicks) << c.w << "x" << c.h;
         // Just outside the button's left edge in screen pixels.
         MouseClick({c.screen.x - 1, c.screen.center().y});
         EXPECT_EQ(ok.clicks, expectedClicks);
+        MouseClick(c.cornerScreen.center());
+        EXPECT_EQ(corner.clicks, ++cornerClicks) << c.w << "x" << c.h;
     }
 }
 

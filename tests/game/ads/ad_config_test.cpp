@@ -124,6 +124,21 @@ TEST_F(AdsFixture, MissingOrMalformedAssetIsReportedOnceAndLeavesTheGameWithoutA
     engine.StepFrames(2);  // the game runs on
 }
 
+TEST(AdConfig, IntegersThatNameNoValueAreWarnedAboutAndSkipped) {
+    k9::LogCapture log;
+    std::string error;
+    auto seq = AdSequence::FromJson(nlohmann::json::parse(R"({"consent": 99, "platform": 4294967296, "sequence": [
+        {"sceneName": 3, "interstitial": {"sequence": [99, 0, -1, 3], "failOver": 7}, "banner": {"bannerPosition": 6}}]})"),
+                                    &error);
+    ASSERT_TRUE(seq) << error;
+    EXPECT_EQ(seq->consent, Consent::Default);
+    ASSERT_EQ(seq->sequence.size(), 1u);
+    EXPECT_EQ(seq->sequence[0].interstitial.sequence, (std::vector<InterstitialAdType>{InterstitialAdType::Admob, InterstitialAdType::OrvexAds}));
+    EXPECT_EQ(seq->sequence[0].banner.bannerPosition, SceneSequence{}.banner.bannerPosition);
+    EXPECT_EQ(log.Count(k9::LogLevel::Warning), 6) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Contains("consent")) << ::testing::PrintToString(log.Texts());
+}
+
 TEST_F(AdsFixture, ValidateSequenceFindsAValueListedOnlyAsAFailOver) {
     seq->sequence = {ads_test::Entry({InterstitialAdType::Admob}, InterstitialAdType::Admob),
                      ads_test::Entry({}, InterstitialAdType::Unity)};

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/config/ad_sequence.h"
 #include "game/ads/config/url_opener.h"
 #include "game/ads/mediation/orvex_ads_mediation.h"
 #include "game/frontend/front_end_links.h"
+#include "game/frontend/menu_common.h"
 #include "tests/game/frontend/menu_fixture.h"
 
 namespace k9test {
@@ -33,6 +39,28 @@ TEST_F(MainMenuTest, FirstStartWritesTheFirstRunValuesAndFillsTheBars) {
     EXPECT_FLOAT_EQ(w.menu().soundB->fillAmount(), 0.4f);
     EXPECT_FLOAT_EQ(w.menu().musicB->fillAmount(), 0.4f);
     EXPECT_EQ(w.menu().TotalEarning->text, "0");
+}
+
+// A store that cannot be written (here a data folder under a regular file)
+// shows the notice beside every coin counter; a working one does not.
+TEST_F(MainMenuTest, TheSaveNoticeShowsWhileProgressCannotBeSaved) {
+    const auto dir = std::filesystem::temp_directory_path() / ("k9_notice_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "unwritable");
+        if (!writable) std::ofstream(dir / "file") << "x";
+        Prefs::Open(writable ? dir / "store" : dir / "file" / "store");
+        MenuWorld w;
+        w.Step(2);
+        k9::GameObject* coins = w.menu().TotalEarning->gameObject()->parent();
+        ASSERT_NE(coins, nullptr);
+        k9::GameObject* notice = coins->FindChild(game::frontend::kSaveNoticeName);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->activeInHierarchy(), !writable);
+        Prefs::Close();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainMenuTest, LaterStartKeepsWhatThePlayerChanged) {

@@ -67,8 +67,12 @@ MenuWorld::~MenuWorld() {
     k9::Input::Reset();
 }
 
-k9::RenderMode MenuWorld::CanvasMode() const {
-    return Find(game::frontend::kMenuCanvasName)->GetComponent<k9::Canvas>()->renderMode;
+std::string MenuWorld::ShownBackdrop() const {
+    std::string shown;
+    k9::GameObject* root = Find(game::frontend::kMenuBackdropName);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->GetChild(i)->activeSelf()) shown += (shown.empty() ? "" : "+") + root->GetChild(i)->name;
+    return shown;
 }
 
 k9::AudioSource& MenuWorld::Click() const {

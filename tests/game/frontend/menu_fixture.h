@@ -65,7 +65,8 @@ public:
         k9::GameObject* go = Find(name);
         return go && go->activeSelf();
     }
-    k9::RenderMode CanvasMode() const;
+    // The names of the panel backgrounds shown behind the 3D, joined by '+'.
+    std::string ShownBackdrop() const;
     k9::AudioSource& Click() const;
     // Stops the click so a test can tell whether the next action plays it.
     void SilenceClick() const { Click().Stop(); }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/level/general.h"
+#include "game/level/saved_keys.h"
 #include "tests/game/frontend/menu_fixture.h"
 
 namespace k9test {
@@ -88,6 +91,41 @@ TEST_F(MissionSelectionTest, PointerReachesOnlyUnlockedButtons) {
     click(1);
     EXPECT_TRUE(w.PanelShown(game::kGaragePanelName));
     EXPECT_EQ(game::General::CurrentLevel, 1);
+}
+
+TEST_F(MissionSelectionTest, TilesShowTheBestStarsAndTheBoxTheObjectiveUnderThePointer) {
+    Prefs::SetInt("UnlockedLevels", 3);
+    game::keys::RecordStars(0, 3);
+    game::keys::RecordStars(1, 2);
+    MenuWorld w(2);
+    w.Step();
+    auto& ms = w.missions();
+    auto lit = [&](int level) {
+        int n = 0;
+        for (auto& star : ms.stars[size_t(level)]) n += star->color.a > 0.9f;
+        return n;
+    };
+    EXPECT_EQ(lit(0), 3);
+    EXPECT_EQ(lit(1), 2);
+    EXPECT_EQ(lit(2), 0);
+    EXPECT_EQ(ms.shownObjective(), 3) << "the next mission's objective, before any choice";
+    EXPECT_NE(ms.objectiveTitle->text.find("MISSION 4"), std::string::npos);
+    EXPECT_EQ(ms.objectiveText->text, ms.objectives[3]);
+
+    auto hover = [&](int level) {
+        k9::InputFeed::MoveMouseTo(ms.Buttons[size_t(level)]->GetComponent<k9::RectTransform>()->GetScreenRect().center());
+        w.Step(2);
+    };
+    hover(1);
+    EXPECT_EQ(ms.shownObjective(), 1);
+    EXPECT_EQ(ms.objectiveText->text, ms.objectives[1]);
+    EXPECT_TRUE(w.PanelShown(game::kMissionSelectionPanelName)) << "looking chooses nothing";
+    hover(9);
+    EXPECT_EQ(ms.shownObjective(), 9);
+    EXPECT_NE(ms.objectiveText->text.find("Locked"), std::string::npos) << ms.objectiveText->text;
+    k9::InputFeed::MoveMouseTo({2, 2});
+    w.Step(2);
+    EXPECT_EQ(ms.shownObjective(), 3) << "back to the next mission when the pointer leaves";
 }
 
 TEST_F(MissionSelectionTest, BackKeyReturnsToTheMainMenuWhichShowsItsBannerAgain) {

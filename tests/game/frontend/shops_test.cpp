@@ -65,7 +65,7 @@ struct GunShopTest : ShopTest {
 TEST_F(GunShopTest, FreshInstallShowsTheFreePistolReadyToPlay) {
     Open(0);
     EXPECT_TRUE(w->PanelShown(game::kGunsPanelName));
-    EXPECT_EQ(w->CanvasMode(), k9::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(w->ShownBackdrop(), "GunsPanelBackdrop");
     EXPECT_EQ(ShownModel(shop().guns), 0);
     EXPECT_EQ(shop().price->text, "NIL");
     EXPECT_TRUE(Shown(shop().nextBtn));
@@ -93,6 +93,13 @@ TEST_F(GunShopTest, TooFewCoinsShowTheCashDialogAndChangeNothing) {
     EXPECT_FALSE(Prefs::HasKey("Unlocked1"));
     shop().Ok();
     EXPECT_FALSE(Shown(shop().cashDialog));
+    EXPECT_EQ(ShownModel(shop().guns), 1);
+
+    // The back key over the dialog closes it and stays in the shop.
+    shop().Buy();
+    w->PressBack();
+    EXPECT_FALSE(Shown(shop().cashDialog));
+    EXPECT_TRUE(w->PanelShown(game::kGunsPanelName));
     EXPECT_EQ(ShownModel(shop().guns), 1);
 }
 
@@ -157,6 +164,23 @@ TEST_F(GunShopTest, NextOnAnOwnedGunLoadsThePlayWithItBehindTheBar) {
     }
     EXPECT_EQ(w->engine.activeScene()->name(), game::kGameplaySceneName);
     EXPECT_GT(fill, 0.0f) << "the load's progress feeds the bar";
+}
+
+TEST_F(GunShopTest, TheLoadingScreenTakesTheTapsAndTheBackKeyMeantForTheShopUnderIt) {
+    Open(0);
+    w->Step(2);
+    const k9::Vec2 next = shop().nextBtn->GetComponent<k9::RectTransform>()->GetScreenRect().center();
+    w->ads().calls.clear();
+    shop().Next();
+    ASSERT_TRUE(Shown(shop().loadingUI));
+    EXPECT_NE(k9::UISystem::HitTest(next), shop().nextBtn.get()) << "the loading screen lies over Next";
+    shop().Next();  // a second press that reaches the script all the same
+    k9::InputFeed::MoveMouseTo(next);
+    k9::InputFeed::SetMouseButton(k9::kMouseLeft, true);
+    w->Step();
+    k9::InputFeed::SetMouseButton(k9::kMouseLeft, false);
+    w->PressBack();
+    EXPECT_EQ(w->ads().Count("ShowInterstitialAd(0)"), 1) << "one load, no second Next and no Back";
 }
 
 TEST_F(GunShopTest, SkinsGoOnTheSharedMaterialsAndTheStoreKeepsTheChoice) {
@@ -258,7 +282,7 @@ TEST_F(GarageTest, EnteredOnThreeItOpensOnTheFreeRider) {
     Prefs::SetInt("SelectedCharacter", 2);
     Open(0);
     EXPECT_TRUE(w->PanelShown(game::kGaragePanelName));
-    EXPECT_EQ(w->CanvasMode(), k9::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(w->ShownBackdrop(), "GarragePanelBackdrop");
     EXPECT_EQ(ShownModel(garage().characters), 0);
     EXPECT_EQ(garage().price->text, "NIL");
     EXPECT_TRUE(Shown(garage().nextBtn));
@@ -317,13 +341,13 @@ TEST_F(GarageTest, NotEnoughCoinsHidesTheStandBehindTheDialog) {
     EXPECT_EQ(ShownModel(garage().characters), 1);
 }
 
-TEST_F(GarageTest, BackAndTheBackKeyReturnToMissionSelectionInOverlay) {
+TEST_F(GarageTest, BackAndTheBackKeyReturnToMissionSelectionWithItsBackdrop) {
     for (bool key : {false, true}) {
         Open(0);
         key ? w->PressBack() : garage().Back();
         EXPECT_TRUE(w->PanelShown(game::kMissionSelectionPanelName)) << key;
         EXPECT_FALSE(w->PanelShown(game::kGaragePanelName)) << key;
-        EXPECT_EQ(w->CanvasMode(), k9::RenderMode::ScreenSpaceOverlay) << key;
+        EXPECT_EQ(w->ShownBackdrop(), "MissionSelectionPanelBackdrop") << key;
         EXPECT_EQ(ShownModel(garage().characters), -1) << key;
         EXPECT_FALSE(Shown(garage().stage)) << key;
         w.reset();

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+#include <set>
+
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
+#include "game/frontend/shop_prices.h"
 #include "game/level/level_table.h"
 #include "game/level/saved_keys.h"
 #include "game/scenes/city.h"
@@ -77,6 +84,75 @@ TEST(LevelData, BrokenFilesFallBackToBuiltInValuesWithAnError) {
     EXPECT_FLOAT_EQ(game::LevelTable::Load().tuning.letterPause, 0.2f);
 }
 
+// Numbers that parse but make no sense: each costs its own level (named with
+// the field) or tuning value, never a level that cannot be won.
+TEST(LevelData, OutOfRangeNumbersAreNamedAndFallBack) {
+    AssetRoot root;
+    const game::LevelTable builtIn = game::LevelTable::BuiltIn();
+    struct Case {
+        const char* field;
+        std::string value;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"reward", "4294967301", "reward"},
+        {"reward", "-5", "reward"},
+        {"reward", "2.5", "reward"},
+        {"reward", "1e308", "reward"},
+        {"bike", "[2147483648, 0, -90]", "bikeStart"},
+        {"bike", "[1e308, 0, -90]", "bikeStart"},
+        {"bike", "[0, 0, -400]", "bikeStart"},
+        {"bike", "[0, 1e39, -90]", "bikeStart"},
+        {"yaw", "1e308", "checkpoint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        std::string reward = c.field == std::string("reward") ? c.value : "77";
+        std::string bike = c.field == std::string("bike") ? c.value : "[0, 0, -90]";
+        std::string yaw = c.field == std::string("yaw") ? c.value : "90";
+        Assets::SetOverride("levels/levels.json", R"({"levels": [{"objective": "Catch him.", "reward": )" + reward +
+                                                      R"(, "bikeStart": {"position": )" + bike +
+                                                      R"(}, "dogStart": {"position": [0, 0, -84]}, "checkpoint": {"position": [50, 0, 25], "yaw": )" +
+                                                      yaw + "}}]}");
+        LogCapture log;
+        game::LevelTable t = game::LevelTable::Load();
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_GE(errors.size(), 2u);  // the field, and the short list
+        EXPECT_NE(errors[1].find(c.named), std::string::npos) << errors[1];
+        EXPECT_EQ(t.levels[0].reward, builtIn.levels[0].reward);
+        EXPECT_EQ(t.levels[0].bikeStart.position, builtIn.levels[0].bikeStart.position);
+    }
+    for (const char* tuning : {R"({"letterPause": 2147483648})", R"({"loadingTime": 1e308})", R"({"startTime": -1})", R"({"letterPause": "x"})"}) {
+        SCOPED_TRACE(tuning);
+        Assets::SetOverride("tuning/gameplay.json", tuning);
+        LogCapture log;
+        game::LevelTable t = game::LevelTable::Load();
+        EXPECT_TRUE(log.Contains("tuning/gameplay.json")) << testing::PrintToString(log.Texts());
+        EXPECT_FLOAT_EQ(t.tuning.letterPause, builtIn.tuning.letterPause);
+        EXPECT_FLOAT_EQ(t.tuning.loadingTime, builtIn.tuning.loadingTime);
+        EXPECT_FLOAT_EQ(t.tuning.startTime, builtIn.tuning.startTime);
+    }
+}
+
+TEST(SavedKeys, TheBalanceStaysBetweenZeroAndTheTopAndWildPricesAreRefused) {
+    Prefs::OpenInMemory();
+    game::keys::WriteFirstRunDefaults();
+    Prefs::SetInt("TotalScore", std::numeric_limits<int>::max() - 100);
+    game::keys::AddCoins(3000);
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), std::numeric_limits<int>::max());
+    Prefs::SetInt("TotalScore", -50);
+    game::keys::AddCoins(20);
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 20);
+    EXPECT_FALSE(game::keys::TryBuy(3, -10)) << "a negative price would pay the player";
+    EXPECT_EQ(Prefs::GetInt("TotalScore"), 20);
+
+    std::set<std::string> warned;
+    Prefs::SetInt("gunPrice_01", std::numeric_limits<int>::max());
+    EXPECT_EQ(game::frontend::ShopPrice("gunPrice_01", warned), 6000);
+    EXPECT_EQ(warned.size(), 1u);
+    Prefs::Close();
+}
+
 TEST(SavedKeys, FirstRunWritesTheTenDefaultsAndNothingElse) {
     Prefs::OpenInMemory();
     game::keys::WriteFirstRunDefaults();
@@ -106,4 +182,16 @@ TEST(SavedKeys, OwnershipIsOneFamilyForBothShopsAndBuyingNeedsTheCoins) {
     EXPECT_TRUE(game::keys::IsOwned(2, game::keys::BikePrice(2))) << "bike 2 shares the mark";
     EXPECT_FALSE(game::keys::IsOwned(1, game::keys::BikePrice(1)));
     Prefs::Close();
+}
+
+TEST(SavedKeys, APurchaseIsSyncedToDiskAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("k9_purchase_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(Prefs::Open(dir));
+    game::keys::WriteFirstRunDefaults();
+    Prefs::SetInt("TotalScore", 9000);
+    ASSERT_TRUE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
+    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_TRUE(Prefs::Close());
+    std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
+#include "game/level/saved_keys.h"
 #include "tests/game/level/gameplay_fixture.h"
 
 using namespace k9;
@@ -31,6 +32,8 @@ TEST(LevelOutcome, WinningLevelThreePaysUnlocksAndShowsStarsOneByOne) {
     f.Advance(0.05f);
     ASSERT_TRUE(f.Shown(ui.dia_success));
     EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 4);
+    EXPECT_EQ(Prefs::GetInt("LevelStars_03"), 3) << "the mission selection shows the stars won";
+    EXPECT_FALSE(Prefs::HasKey("LevelStars_02"));
     EXPECT_EQ(Prefs::GetInt("TotalScore"), 1500);
     EXPECT_EQ(ui.levelRewardText->text, "500");
     EXPECT_EQ(ui.bonusText->text, "0");
@@ -63,6 +66,23 @@ TEST(LevelOutcome, WinningLevelThreePaysUnlocksAndShowsStarsOneByOne) {
         EXPECT_TRUE(ui.stars[size_t(i)]->activeSelf());
         elapsed = starTimes[i];
     }
+}
+
+TEST(LevelOutcome, BestStarsKeepTheBestTryAndReadHandEditsSafely) {
+    Prefs::OpenInMemory();
+    game::keys::RecordStars(5, 2);
+    game::keys::RecordStars(5, 1);  // a worse try later
+    EXPECT_EQ(game::keys::BestStars(5), 2);
+    game::keys::RecordStars(5, 7);  // more than there are
+    EXPECT_EQ(Prefs::GetInt("LevelStars_05"), 3);
+    game::keys::RecordStars(15, 3);  // no such level: nothing written
+    EXPECT_FALSE(Prefs::HasKey("LevelStars_15"));
+    Prefs::SetInt("LevelStars_06", -4);
+    Prefs::SetInt("LevelStars_07", 40);
+    EXPECT_EQ(game::keys::BestStars(6), 0);
+    EXPECT_EQ(game::keys::BestStars(7), 3);
+    EXPECT_EQ(game::keys::BestStars(8), 0) << "never won";
+    Prefs::Close();
 }
 
 TEST(LevelOutcome, UnlockingOpensOnlyTheNextLevelAndStopsAtTheLast) {
