@@ -98,5 +98,4 @@ serve-web: web
 
 # Builds the page, serves it on 127.0.0.1 and plays the first steps in headless Chromium.
 test-web: web
-	@npm install --silent --prefix $(WEB_BUILD)/node ./web/test >/dev/null
-	@NODE_PATH=$(abspath $(WEB_BUILD))/node/node_modules node web/test/run.mjs $(WEB_BUILD) $(WEB_BUILD)/test-out
+	@node web/test/run.mjs $(WEB_BUILD) $(WEB_BUILD)/test-out

@@ -15,9 +15,9 @@ foreach(lib nlohmann fmt glm stb)
   endif()
 endforeach()
 
-set(_flags -fexceptions)
-add_compile_options(${_flags})
-add_link_options(${_flags})
+# No C++ exception catching: leaving main for the page's frame loop unwinds
+# through every try block's wrapper, and each of those frees the stack the
+# game's objects still live on. A throw in this build ends the page.
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
