@@ -68,8 +68,9 @@ fuzz:
 	  grep -E "^Done|stat::number_of_executed_units" build-fuzz/$$t.log | tail -1; \
 	done
 
-# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
-# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280, every
+# level riding and on foot, and a contact sheet into build/screenshots/;
+# `scripts/screenshots -h` tells how to pick screens and sizes.
 screenshots: build
 	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 

@@ -304,7 +304,8 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     Frame();
     const GlFrameStats& stats = platform.renderer().stats();
     EXPECT_GE(stats.instances, 1000) << "the boxes stand in view";
-    EXPECT_LE(stats.worldDrawCalls, 12 * 3) << "one a material, mesh and distance band";
+    // The boxes' four materials, the grid, the crate and the figure's few kinds of part.
+    EXPECT_LE(stats.worldDrawCalls, 16 * 3) << "one a material, mesh and distance band";
     EXPECT_LE(stats.uiDrawCalls, 8);
 }
 
