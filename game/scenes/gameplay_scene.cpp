@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -89,7 +90,7 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
         GameObject* checkpoint = level->CreateChild("DestinationPoint");
         checkpoint->transform.localPosition = e.checkpoint.position;
         checkpoint->transform.localRotation = e.checkpoint.Rotation();
-        checkpoint->layer = k9::kits::kIgnoreShotsLayer;  // shots pass through the checkpoint zone
+        checkpoint->layer = k9::layers::kIgnoreShots;  // shots pass through the checkpoint zone
         auto* zone = checkpoint->AddComponent<k9::BoxCollider>();
         zone->isTrigger = true;
         zone->center = {0, 1.5f, 0};

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -115,7 +116,7 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
 ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
     ArmedEnemyRig rig;
     rig.root = o.parent ? o.parent->CreateChild(o.name) : scene.CreateObject(o.name);
-    rig.root->layer = kCharacterLayer;
+    rig.root->layer = layers::kCharacters;
     rig.root->transform.SetPosition(o.position);
     rig.root->transform.SetRotation(QuatFromEuler({0, o.yawDegrees, 0}));
     rig.root->AddComponent<Animator>()->SetBool("idle", true);
@@ -142,7 +143,7 @@ ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
                    Part{"Legs", 0.42f, 0.2f, 0.85f, 0.8f}}) {
         GameObject* part = rig.root->CreateChild(p.name);
         part->tag = "Flesh";
-        part->layer = kCharacterLayer;
+        part->layer = layers::kCharacters;
         part->transform.localPosition = {0, p.y, 0};
         auto* col = part->AddComponent<CapsuleCollider>();
         col->radius = p.radius;

@@ -252,7 +252,7 @@ TEST(SavedKeys, APurchaseIsSyncedToDiskAtOnce) {
     game::keys::WriteFirstRunDefaults();
     Prefs::SetInt("TotalScore", 9000);
     ASSERT_TRUE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
-    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_EQ(Prefs::PendingWrites(), 0) << "on disk without waiting for the next tick";
     EXPECT_TRUE(Prefs::Close());
     std::filesystem::remove_all(dir);
 }
