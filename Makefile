@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench tsan soak fuzz sounds screenshots install deb clean web serve-web test-web
+.PHONY: deps build play test clang layers ci bench tsan soak fuzz sounds screenshots install deb clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -20,6 +20,20 @@ test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_SANITIZE=ON -DK9_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# The same code and tests under clang with the same warnings as errors, plain
+# (no sanitizers, no optimisation) so it stays cheap beside the GCC build.
+clang: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-clang -DK9_BENCH=OFF >/dev/null
+	@cmake --build build-clang -j$(JOBS)
+	@cd build-clang && ctest --output-on-failure -j$(JOBS)
+
+# Dependencies between the layers point down only.
+layers:
+	@bash scripts/check-layers
+
+# What CI runs: the layer check first (seconds), then both compilers.
+ci: layers test clang
 
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_TESTS=OFF -DK9_BENCH=ON >/dev/null
@@ -68,8 +82,9 @@ fuzz:
 	  grep -E "^Done|stat::number_of_executed_units" build-fuzz/$$t.log | tail -1; \
 	done
 
-# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280 into
-# build/screenshots/; `scripts/screenshots -h` tells how to pick screens and sizes.
+# Every front-end screen at 1280x720, 2400x1080, 1024x768 and 720x1280, every
+# level riding and on foot, and a contact sheet into build/screenshots/;
+# `scripts/screenshots -h` tells how to pick screens and sizes.
 screenshots: build
 	@bash scripts/screenshots -b $(BUILD)/k9patrol -o $(BUILD)/screenshots $(WHAT)
 
@@ -83,7 +98,7 @@ deb: build
 	@ls $(BUILD)/k9patrol_*.deb
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-fuzz build-clang
 
 # The browser build: WebAssembly + WebGL 2 in build-web/ (index.html, .js, .wasm, .data).
 WEB_BUILD ?= build-web

@@ -12,6 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/pose_director.h"
 #include "app/screen_stager.h"
 #include "app/version.h"
 #include "app/window_front_end.h"
@@ -104,6 +105,11 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             bot = std::make_unique<autoplay::AutoplayDriver>(options);
             bot->Attach(engine);
         }
+        std::unique_ptr<PoseDirector> pose;
+        if (exitCode == 0 && !options.pose.empty()) {
+            pose = std::make_unique<PoseDirector>(engine, options.pose);
+            engine.AddSystem(pose.get());
+        }
         const std::string firstScene = show ? show->scene : options.scene;
         if (exitCode != 0) {
         } else if (!firstScene.empty()) {
@@ -141,6 +147,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             if (exitCode == 0) exitCode = bot->exitCode();
             bot->Detach(engine);
         }
+        if (pose) engine.RemoveSystem(pose.get());
         if (stager) engine.RemoveSystem(stager.get());
         engine.RemoveSystem(&prefsSystem);
     }

@@ -45,6 +45,8 @@ const std::vector<Flag>& Flags() {
         {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
+        {"--pose", "WHAT", "with --level: skip the objective and stand for a picture: riding or foot (at the checkpoint)",
+         [](Options& o, const std::string& v) { return (v == "riding" || v == "foot") && (o.pose = v, true); }},
         {"--seconds", "S", "stop after S seconds (real time in a window, game time headless)",
          [](Options& o, const std::string& v) {
              char* end = nullptr;

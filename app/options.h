@@ -18,6 +18,7 @@ struct Options {
     int character = -1;
     int gun = -1;
     std::filesystem::path screenshot;
+    std::string pose;  // "", "riding" or "foot": the level set up for a picture, then quit
     std::filesystem::path recordAudio;
     double seconds = -1;  // stop after this long; -1: no limit
     bool help = false;

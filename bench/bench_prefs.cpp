@@ -16,13 +16,16 @@ void MenuFrame(benchmark::State& state, bool dragging) {
         return;
     }
     float volume = 0.5f;
+    int flushes = 0;
     for (auto _ : state) {
         if (dragging) volume = volume < 1.0f ? volume + 1e-4f : 0.0f;
         Prefs::SetFloat("Volume", volume);
         Prefs::SetFloat("Music", volume * 0.5f);
+        const bool pending = Prefs::PendingWrites() > 0;
         Prefs::Tick(1.0 / 60.0);
+        flushes += pending && Prefs::PendingWrites() == 0;  // the tick wrote what was waiting
     }
-    state.counters["flushes"] = Prefs::FlushCountForTests();
+    state.counters["flushes"] = flushes;
     Prefs::Close();
 }
 

@@ -87,9 +87,49 @@ void ApplyFall(StickPose& p, const Quat& flat, double seconds, bool blast) {
     Offset(p, Vec3(0, rise, 0));
 }
 
+// Knee of a two-part leg from hip to foot, bent toward `bendDir`.
+Vec3 Knee(const Vec3& hip, const Vec3& foot, float upper, float lower, const Vec3& bendDir) {
+    Vec3 d = foot - hip;
+    float len = std::max(1e-4f, glm::length(d));
+    float reach = std::min(len, upper + lower - 1e-3f);
+    // Distance along hip-to-foot to the knee's foot point, then out by the height of the triangle.
+    float a = (upper * upper - lower * lower + reach * reach) / (2 * reach);
+    float h = std::sqrt(std::max(0.0f, upper * upper - a * a));
+    Vec3 axis = d / len;
+    Vec3 out = bendDir - axis * glm::dot(bendDir, axis);
+    out = glm::length(out) > 1e-5f ? glm::normalize(out) : Vec3(0, 0, 1);
+    return hip + axis * a + out * h;
+}
+
+// On the saddle of the bike the rider's object stands on: seat just above the
+// origin, pedals below and ahead, bars ahead at chest height.
+void Ride(StickPose& p, float t) {
+    const float crank = kTwoPi * 1.1f * t;
+    p[J::Pelvis] = {0, 0.45f, -0.08f};
+    const Vec3 spine = glm::normalize(Vec3(0, 0.85f, 0.38f));
+    p[J::Neck] = p[J::Pelvis] + spine * 0.55f;
+    p[J::Head] = p[J::Neck] + spine * 0.18f;
+    for (float side : {-1.0f, 1.0f}) {
+        const bool left = side < 0;
+        p[left ? J::LeftShoulder : J::RightShoulder] = p[J::Neck] + Vec3(0.18f * side, -0.03f, 0);
+        p[left ? J::LeftHand : J::RightHand] = {0.26f * side, 0.5f, 0.6f};
+        p[left ? J::LeftElbow : J::RightElbow] = {0.27f * side, 0.72f, 0.36f};
+        const Vec3 hip = p[J::Pelvis] + Vec3(0.1f * side, -0.02f, 0);
+        const float a = crank + (left ? 0.0f : kPi);
+        const Vec3 foot{0.12f * side, -0.15f + 0.14f * std::sin(a), 0.17f + 0.14f * std::cos(a)};
+        p[left ? J::LeftHip : J::RightHip] = hip;
+        p[left ? J::LeftFoot : J::RightFoot] = foot;
+        p[left ? J::LeftKnee : J::RightKnee] = Knee(hip, foot, 0.45f, 0.45f, Vec3(0, 0.4f, 1));
+    }
+}
+
 void Biped(StickPose& p, const StickState& s, float t) {
     p.headRadius = 0.12f;
     p.limbRadius = 0.04f;
+    if (s.legs == Legs::Ride && s.fall == Fall::None) {
+        Ride(p, t);
+        return;
+    }
     bool still = s.legs == Legs::Still;
     float freq = 0, legAmp = 0, kneeMax = 0, armAmp = 0, elbow = Rad(8), lean = 0;
     switch (s.legs) {
@@ -221,7 +261,8 @@ StickState ResolveStickState(const Animator* animator, double time) {
     StickState s;
     if (!animator) return s;
     auto on = [&](const char* name) { return animator->GetBool(name); };
-    if (on("run")) s.legs = Legs::Run;
+    if (on("ride")) s.legs = Legs::Ride;
+    else if (on("run")) s.legs = Legs::Run;
     else if (on("walk")) s.legs = Legs::Walk;
     else if (on("still")) s.legs = Legs::Still;
     if (on("shooting")) s.arms = Arms::Shooting;

@@ -48,7 +48,8 @@ struct StickBone {
 // What the bools ask for, by layer: a fall overrides everything, the arms may
 // act (shoot, cheer) while the legs walk or run.
 struct StickState {
-    enum class Legs { Idle, Still, Walk, Run } legs = Legs::Idle;
+    // Ride: seated on a bike, hands on the bars, feet going round on the pedals.
+    enum class Legs { Idle, Still, Walk, Run, Ride } legs = Legs::Idle;
     enum class Arms { Swing, Shoot, Shooting, Cheer } arms = Arms::Swing;
     enum class Fall { None, Die, Blast } fall = Fall::None;
     bool bark = false;

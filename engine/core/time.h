@@ -23,4 +23,8 @@ public:
 // Slack for comparing accumulated step sums with a due time.
 inline constexpr double kTimeEpsilon = 1e-6;
 
+// Whether `elapsed` seconds, summed from frame steps, have reached `duration`:
+// 72 steps of 1/60 s fall a hair short of 1.2 s, and must not cost a frame.
+inline constexpr bool Elapsed(double elapsed, double duration) { return elapsed + kTimeEpsilon >= duration; }
+
 }  // namespace k9

@@ -34,7 +34,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Navigation system bookkeeping.
+private:
+    // The navigation system's bookkeeping of this agent.
+    friend class NavSystem;
     int crowdIndex = -1;
     bool destinationDirty = false;
     float appliedSpeed = -1;
@@ -42,7 +44,6 @@ public:
     Vec3 lastCrowdPos{0};
     Vec3 velocity_{0};
 
-private:
     Vec3 destination_{0};
     bool hasDestination_ = false;
 };

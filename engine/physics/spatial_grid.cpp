@@ -25,13 +25,7 @@ inline F4 Load(const float* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline U4 Load(const uint32_t* p) {
-    U4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 inline F4 Splat(float x) { return F4{x, x, x, x}; }
-inline U4 Splat(uint32_t x) { return U4{x, x, x, x}; }
 
 // Bit k set when lane k is.
 inline unsigned Lanes(I4 m) {

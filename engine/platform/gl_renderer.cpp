@@ -24,8 +24,17 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform vec4 uTexSt;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
 out vec3 vNormal;
 out vec2 vUv;
+out float vTint;
+out float vDepth;
+float Hash(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m = mat3(model);
@@ -33,24 +42,78 @@ void main() {
     vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     vNormal = m * (aNormal / scale2);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
-    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Depth along the view: linear across a triangle, so fog on a long road is right.
+    vDepth = dot(world.xyz - uEye, uEyeForward);
+    // Each thing a shade of its own, each corner a little apart, and a darker
+    // foot where it meets the ground, so flat colours do not read as cardboard.
+    float thing = Hash(floor(aModel3.xyz * 2.0)) - 0.5;
+    float corner = Hash(floor(world.xyz * 1.7)) - 0.5;
+    float foot = mix(0.82, 1.0, clamp(world.y * 0.6, 0.0, 1.0));
+    vTint = (1.0 + 0.10 * thing + 0.06 * corner) * foot;
+    gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kWorldFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in float vTint;
+in float vDepth;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, 1 / (end - start); 0 scale: no fog
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTex, vUv) * uColor;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+    // Sky light from above, less from the ground.
+    float hemi = 0.78 + 0.22 * n.y;
+    vec3 lit = albedo.rgb * vTint * (uAmbient * hemi + uLightColor * diffuse);
+    // A colour brighter than white lights itself (lamps, lit windows): half of it, unshaded.
+    float glow = step(1.001, max(uColor.r, max(uColor.g, uColor.b)));
+    lit = mix(lit, albedo.rgb * 0.5, glow);
+    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), albedo.a);
+}
+)";
+
+// A triangle over the whole screen at the far plane, drawn after the opaque
+// world so only the pixels nothing covered are shaded.
+constexpr const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, sqrt(up));
+    float s = max(dot(d, uSunDir), 0.0);
+    float disc = smoothstep(0.9990, 0.9996, s) * uSunDisc;
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2;
+    float glow = s8 * s8 * s8 * 0.35 * uSunDisc;
+    fragColor = vec4(sky + uSunColor * (disc + glow), 1.0);
 }
 )";
 
@@ -140,6 +203,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteSamplers(1, &repeatSampler_);
     glDeleteSamplers(1, &clampSampler_);
@@ -154,7 +218,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     if (ready_) return true;
-    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment)) {
+    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment) ||
+        !skyProgram_.Build("sky", kSkyVertex, kSkyFragment)) {
         if (error) *error = "shaders failed to build (see the log)";
         return false;
     }
@@ -165,6 +230,17 @@ bool GlRenderer::Init(std::string* error) {
     uLightColor_ = worldProgram_.Uniform("uLightColor");
     uAmbient_ = worldProgram_.Uniform("uAmbient");
     uTex_ = worldProgram_.Uniform("uTex");
+    uEye_ = worldProgram_.Uniform("uEye");
+    uEyeForward_ = worldProgram_.Uniform("uEyeForward");
+    uFogColor_ = worldProgram_.Uniform("uFogColor");
+    uFogRange_ = worldProgram_.Uniform("uFogRange");
+    uSkyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
+    uSkyTop_ = skyProgram_.Uniform("uSkyTop");
+    uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
+    uSkySunDir_ = skyProgram_.Uniform("uSunDir");
+    uSkySunColor_ = skyProgram_.Uniform("uSunColor");
+    uSkySunDisc_ = skyProgram_.Uniform("uSunDisc");
+    glGenVertexArrays(1, &skyVao_);
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
 
@@ -435,14 +511,20 @@ void GlRenderer::DrawWorld(const RenderView& view) {
         const float li = view.lightIntensity;
         glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
         glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+        SetAtmosphereUniforms(view);
         glUniform1i(uTex_, 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler_);
 
-    // Opaque batches first; see-through ones after, blended, without writing depth.
+    // Opaque batches first; then the sky where nothing stands; see-through ones
+    // last, blended, without writing depth.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
+            if (view.hasAtmosphere && !overdraw) {
+                DrawSky(view);
+                worldProgram_.Use();
+            }
             glEnable(GL_BLEND);
             if (!overdraw) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -476,6 +558,41 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::SetAtmosphereUniforms(const RenderView& view) {
+    glUniform3f(uEye_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    // The view looks down its -z: the third row of the view matrix, negated.
+    const Vec3 forward = -glm::normalize(Vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    glUniform3f(uEyeForward_, forward.x, forward.y, forward.z);
+    const Atmosphere& a = view.atmosphere;
+    const float span = a.fogEnd - a.fogStart;
+    const bool fog = view.hasAtmosphere && span > 0.01f;
+    glUniform3f(uFogColor_, a.fogColor.r, a.fogColor.g, a.fogColor.b);
+    glUniform2f(uFogRange_, fog ? a.fogStart : 0.0f, fog ? 1.0f / span : 0.0f);
+}
+
+void GlRenderer::DrawSky(const RenderView& view) {
+    const Atmosphere& a = view.atmosphere;
+    skyProgram_.Use();
+    // Rotation only: the sky is at infinity and must not move with the eye.
+    Mat4 rotation = view.view;
+    rotation[3] = Vec4(0, 0, 0, 1);
+    Mat4 inv = glm::inverse(view.projection * rotation);
+    glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(uSkyTop_, a.skyTop.r, a.skyTop.g, a.skyTop.b);
+    glUniform3f(uSkyHorizon_, a.skyHorizon.r, a.skyHorizon.g, a.skyHorizon.b);
+    Vec3 toSun = glm::length(view.lightDirection) > 0 ? -glm::normalize(view.lightDirection) : Vec3(0, 1, 0);
+    glUniform3f(uSkySunDir_, toSun.x, toSun.y, toSun.z);
+    glUniform3f(uSkySunColor_, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+    glUniform1f(uSkySunDisc_, a.sunDisc);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.worldDrawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height) {

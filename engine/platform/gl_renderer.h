@@ -84,6 +84,8 @@ private:
     bool EnsureSceneTarget(int width, int height);
     void ReadQueries();
     void DrawWorld(const RenderView& view);
+    void SetAtmosphereUniforms(const RenderView& view);
+    void DrawSky(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
     void PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c);
@@ -92,6 +94,8 @@ private:
     bool ready_ = false;
     GlProgram worldProgram_;
     GlProgram uiProgram_;
+    GlProgram skyProgram_;
+    unsigned skyVao_ = 0;
     GlProgram overdrawProgram_;  // built the first time the overdraw view is asked for
     bool overdrawFailed_ = false;
     bool overdrawView_ = false;
@@ -133,6 +137,9 @@ private:
     int uOdViewProj_ = -1;
     // World uniforms.
     int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
+    int uEye_ = -1, uEyeForward_ = -1, uFogColor_ = -1, uFogRange_ = -1;
+    // Sky uniforms.
+    int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1, uSkySunDisc_ = -1;
     // UI uniforms.
     int uUiScreen_ = -1, uUiTex_ = -1;
 };

@@ -47,6 +47,7 @@ void WriteWavHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes) {
 // The mixed output, copied on the audio thread as it goes to the device.
 struct MixerAudioBackend::Recorder {
     std::FILE* file = nullptr;
+    std::FILE* cues = nullptr;
     int rate = 44100, channels = 2;
     uint64_t bytes = 0;
     std::mutex mutex;
@@ -98,6 +99,7 @@ bool MixerAudioBackend::StartRecording(const std::string& path, std::string* err
         if (error) *error = "cannot write " + path;
         return false;
     }
+    r->cues = std::fopen((path + ".cues").c_str(), "w");
     r->rate = deviceRate_;
     r->channels = deviceChannels_;
     WriteWavHeader(r->file, r->rate, r->channels, 0);
@@ -115,6 +117,8 @@ void MixerAudioBackend::StopRecording() {
         WriteWavHeader(recorder_->file, recorder_->rate, recorder_->channels, uint32_t(recorder_->bytes));
         std::fclose(recorder_->file);
         recorder_->file = nullptr;
+        if (recorder_->cues) std::fclose(recorder_->cues);
+        recorder_->cues = nullptr;
     }
     Log::Info("Recorded {:.1f} s of sound", double(recorder_->bytes) / double(recorder_->rate * recorder_->channels * 2));
     recorder_.reset();
@@ -255,6 +259,15 @@ void MixerAudioBackend::ApplyPan(int mix) {
     Mix_SetPanning(mix, left, right);
 }
 
+void MixerAudioBackend::Cue(const AudioClipPtr& clip, const MixOwner& o) {
+    if (!recorder_ || !recorder_->cues || !clip) return;
+    auto it = sources_.find(o.channel);
+    const Source* s = it == sources_.end() ? nullptr : &it->second;
+    const float volume = s ? s->volume * s->gain * (o.voice == 0 ? s->clipScale : o.scale) * master_ : 0.0f;
+    std::fprintf(recorder_->cues, "%8.2f %-18s %s volume %.2f pan %+.2f\n", recordedSeconds(), clip->name().c_str(),
+                 o.voice == 0 ? "clip    " : "one-shot", double(volume), s ? double(s->pan) : 0.0);
+}
+
 void MixerAudioBackend::StartOwned(int mix, const MixOwner& owner) {
     mixOwners_[size_t(mix)] = owner;
     ApplyVolume(mix);
@@ -298,6 +311,7 @@ void MixerAudioBackend::Play(Channel channel, const AudioClipPtr& clip, float vo
     if (mix < 0) return;
     s.mainMix = mix;
     StartOwned(mix, {channel, 0, 1});
+    Cue(clip, mixOwners_[size_t(mix)]);
 }
 
 void MixerAudioBackend::StopClip(Channel channel) {
@@ -316,6 +330,7 @@ IAudioBackend::Voice MixerAudioBackend::PlayOneShot(Channel channel, const Audio
     if (mix < 0) return voice;
     voices_[voice] = mix;
     StartOwned(mix, {channel, voice, volumeScale});
+    Cue(clip, mixOwners_[size_t(mix)]);
     // Forget voices whose mixer channel finished or went to someone else.
     std::erase_if(voices_, [&](auto& v) { return !Owns(v.second, mixOwners_[size_t(v.second)].channel, v.first); });
     return voice;

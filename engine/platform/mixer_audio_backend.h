@@ -31,7 +31,9 @@ public:
     AudioClipPtr Decode(const std::string& name, const std::string& bytes, std::string* error) const;
 
     // Everything the mixer plays from now on also goes to a 16-bit WAV file,
-    // finished by StopRecording or Close. False (with the reason) when it cannot start.
+    // finished by StopRecording or Close, with PATH.cues beside it: the second
+    // of the recording at which each clip started, and its volume, one a line.
+    // False (with the reason) when it cannot start.
     bool StartRecording(const std::string& path, std::string* error);
     void StopRecording();
     // Seconds written so far.
@@ -92,6 +94,7 @@ private:
     void ApplyPause(int mix);
     void ApplyPan(int mix);
     void StartOwned(int mix, const MixOwner& owner);
+    void Cue(const AudioClipPtr& clip, const MixOwner& owner);
     void DropExpiredChunks();
 
     bool open_ = false;

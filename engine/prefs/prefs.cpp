@@ -62,9 +62,6 @@ struct Store {
     // Fell back to memory from a file that was meant to be used.
     bool fellBack = false;
     bool changedSinceFallBack = false;
-    int flushCount = 0;
-    int lastFlushRows = 0;
-    int durableFlushCount = 0;
 };
 
 Store& State() {
@@ -511,8 +508,6 @@ void FlushStore(Store& s) {
     }
     if (s.flushFailing) Log::Info("Prefs: saving to {} works again", s.path.string());
     s.flushFailing = false;
-    s.lastFlushRows = static_cast<int>(s.dirty.size());
-    ++s.flushCount;
     for (auto* item : s.dirty) item->second.dirty = false;
     s.dirty.clear();
 }
@@ -527,10 +522,8 @@ void Prefs::FlushDurable() {
     // FULL syncs the write-ahead log at this commit; NORMAL would leave it to
     // the next checkpoint.
     sqlite3_exec(s.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const int before = s.flushCount;
     FlushStore(s);
     sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (s.flushCount > before) ++s.durableFlushCount;
 }
 
 bool Prefs::SavingFails() {
@@ -558,10 +551,6 @@ bool Prefs::InMemory() { return State().db == nullptr; }
 
 fs::path Prefs::Path() { return State().path; }
 
-int Prefs::FlushCountForTests() { return State().flushCount; }
-
-int Prefs::LastFlushRowsForTests() { return State().lastFlushRows; }
-
-int Prefs::DurableFlushCountForTests() { return State().durableFlushCount; }
+int Prefs::PendingWrites() { return static_cast<int>(State().dirty.size()); }
 
 }  // namespace k9

@@ -45,10 +45,8 @@ public:
     // The settings file, or an empty path while in memory.
     static std::filesystem::path Path();
 
-    // Transactions committed since the last Open, and rows in the latest one.
-    static int FlushCountForTests();
-    static int LastFlushRowsForTests();
-    static int DurableFlushCountForTests();
+    // Changed keys waiting for the next flush; 0 once everything set is on disk.
+    static int PendingWrites();
 };
 
 }  // namespace k9

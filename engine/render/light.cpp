@@ -20,4 +20,14 @@ void Light::OnDisable() { std::erase(enabled_, this); }
 
 Light::~Light() { std::erase(enabled_, this); }
 
+Environment* Environment::main() { return enabled_.empty() ? nullptr : enabled_.front(); }
+
+void Environment::OnEnable() {
+    if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void Environment::OnDisable() { std::erase(enabled_, this); }
+
+Environment::~Environment() { std::erase(enabled_, this); }
+
 }  // namespace k9

@@ -24,6 +24,35 @@ private:
     static inline std::vector<Light*> enabled_;
 };
 
+// The air of a scene: a sky gradient behind the world and distance fog that
+// fades far things into the horizon. Scenes without one keep the plain clear
+// colour and no fog.
+struct Atmosphere {
+    Color skyTop{0.25f, 0.45f, 0.8f, 1};
+    Color skyHorizon{0.7f, 0.8f, 0.9f, 1};
+    Color fogColor{0.7f, 0.8f, 0.9f, 1};
+    float fogStart = 60.0f;  // metres from the eye where fog begins
+    float fogEnd = 260.0f;   // and where it hides everything
+    Color ambient{0.38f, 0.40f, 0.45f, 1};
+    // How big the sun's disc is in the sky (0 hides it, as at night).
+    float sunDisc = 1.0f;
+};
+
+class Environment : public Component {
+public:
+    Atmosphere atmosphere;
+
+    // The first enabled one, or null.
+    static Environment* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Environment() override;
+
+private:
+    static inline std::vector<Environment*> enabled_;
+};
+
 // Scene-wide lighting that belongs to no object.
 struct RenderSettings {
     static inline Color ambientLight{0.38f, 0.40f, 0.45f, 1};

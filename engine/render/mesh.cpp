@@ -142,6 +142,9 @@ MeshData GenerateMesh(MeshKind kind, int detail) {
             Face(b, Vec3(0, 1, 0), Vec3(0, 0, -1), cells, float(cells));
             break;
         }
+        case MeshKind::LowCylinder: Cylinder(b, std::min(detail, 8)); break;
+        case MeshKind::LowCapsule: Round(b, std::min(detail, 8), 6, 0.5f); break;
+        case MeshKind::LowSphere: Round(b, std::min(detail, 8), 6, 0.0f); break;
     }
     // Flat faces sit half a unit out along their normal; the plane and grid belong on y = 0.
     if (kind == MeshKind::Plane || kind == MeshKind::Grid)
@@ -167,6 +170,9 @@ const char* MeshKindName(MeshKind kind) {
         case MeshKind::Sphere: return "Sphere";
         case MeshKind::Plane: return "Plane";
         case MeshKind::Grid: return "Grid";
+        case MeshKind::LowCylinder: return "LowCylinder";
+        case MeshKind::LowCapsule: return "LowCapsule";
+        case MeshKind::LowSphere: return "LowSphere";
     }
     return "Mesh";
 }

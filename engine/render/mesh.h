@@ -9,6 +9,8 @@
 //   Plane     1 x 1 in x-z, facing +y
 //   Grid      1 x 1 in x-z, facing +y, 10 x 10 cells; uv counts cells, so a
 //             tiling texture draws one tile per cell
+//   Low...    the round ones with few segments, for the many small things
+//             (limbs, joints, leaves, posts) a software rasteriser must afford
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +18,8 @@
 
 namespace k9 {
 
-enum class MeshKind : uint8_t { Box, Cylinder, Capsule, Sphere, Plane, Grid };
-inline constexpr int kMeshKindCount = 6;
+enum class MeshKind : uint8_t { Box, Cylinder, Capsule, Sphere, Plane, Grid, LowCylinder, LowCapsule, LowSphere };
+inline constexpr int kMeshKindCount = 9;
 
 struct MeshData {
     std::vector<Vec3> positions;

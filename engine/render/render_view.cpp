@@ -54,7 +54,10 @@ bool DrawCollector::SphereVisible(const Vec3& centre, float radius) const {
     const float reach = RenderSettings::drawDistance + radius;
     const Vec3 d = centre - view_.cameraPosition;
     const bool tooFar = RenderSettings::drawDistance > 0 && glm::dot(d, d) > reach * reach;
-    if (tooFar || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
+    // Past the end of the fog nothing shows: no need to draw it.
+    const float fogReach = view_.atmosphere.fogEnd + radius;
+    const bool fogged = view_.hasAtmosphere && view_.atmosphere.fogEnd > 0 && glm::dot(d, d) > fogReach * fogReach;
+    if (tooFar || fogged || (frustum_ && !frustum_->SphereVisible(centre, radius))) {
         ++view_.culledCount;
         return false;
     }
@@ -84,6 +87,12 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
     for (RenderBatch& b : out.batches) b.models.clear();
 
     out.ambientColor = RenderSettings::ambientLight;
+    const Environment* env = Environment::main();
+    out.hasAtmosphere = env != nullptr;
+    if (env) {
+        out.atmosphere = env->atmosphere;
+        out.ambientColor = env->atmosphere.ambient;
+    }
     if (const Light* light = Light::main()) {
         out.lightDirection = glm::normalize(light->direction());
         out.lightColor = light->color;
@@ -99,7 +108,7 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
         out.projection = camera->ProjectionMatrix();
         out.viewProjection = out.projection * out.view;
         out.cameraPosition = camera->transform().position();
-        out.clearColor = camera->backgroundColor;
+        out.clearColor = env ? env->atmosphere.skyHorizon : camera->backgroundColor;
         Frustum frustum(out.viewProjection);
         DrawCollector collector(out, &frustum);
         for (const Renderer* r : Renderer::Enabled()) r->Collect(collector);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -34,6 +35,9 @@ struct RenderView {
     Color lightColor = Color::White();
     float lightIntensity = 1.0f;
     Color ambientColor{0.4f, 0.4f, 0.4f, 1};
+    // Sky and fog of the scene's Environment; without one the clear colour stands alone.
+    bool hasAtmosphere = false;
+    Atmosphere atmosphere;
 
     // In the order they were first met; a batch keeps its place while it has members.
     std::vector<RenderBatch> batches;

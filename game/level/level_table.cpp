@@ -32,6 +32,71 @@ const char* const kFallbackObjectives[] = {
     "Follow your dog to the park and shoot three wolves. Do not hit the people.",
 };
 
+bool ReadColor(const json& j, k9::Color& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const auto& v : j)
+        if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 4) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), 1};
+    return true;
+}
+
+bool ReadVec(const json& j, k9::Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const auto& v : j)
+        if (!v.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return glm::length(out) > 1e-3f;
+}
+
+// The look of one level: its time of day first, then any field the entry
+// changes. A bad field is reported and keeps the time of day's value.
+LevelLook ReadLook(const json& j, int index) {
+    auto warn = [&](const char* field) {
+        k9::Log::Error("{}: level {} has a malformed look field \"{}\"; keeping the time of day's value", kLevelsFile, index, field);
+    };
+    if (!j.is_object()) {
+        warn("look");
+        return LevelLook{};
+    }
+    std::string time = "noon";
+    if (auto t = j.find("time"); t != j.end()) {
+        if (t->is_string() && LevelLook::KnownTime(t->get<std::string>())) time = t->get<std::string>();
+        else warn("time");
+    }
+    LevelLook look = LevelLook::Preset(time);
+    auto color = [&](const char* key, k9::Color& out) {
+        if (auto it = j.find(key); it != j.end() && !ReadColor(*it, out)) warn(key);
+    };
+    auto number = [&](const char* key, float lo, float hi, float& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (!it->is_number() || it->get<float>() < lo || it->get<float>() > hi) warn(key);
+        else out = it->get<float>();
+    };
+    if (auto it = j.find("sunDirection"); it != j.end()) {
+        k9::Vec3 d;
+        if (ReadVec(*it, d) && d.y < 0) look.sunDirection = d;
+        else warn("sunDirection");
+    }
+    color("sunColor", look.sunColor);
+    number("sunIntensity", 0, 4, look.sunIntensity);
+    color("skyTop", look.skyTop);
+    color("skyHorizon", look.skyHorizon);
+    color("fogColor", look.fogColor);
+    number("fogStart", 0, 5000, look.fogStart);
+    number("fogEnd", 0, 5000, look.fogEnd);
+    if (look.fogEnd <= look.fogStart) {
+        warn("fogEnd");
+        look.fogEnd = look.fogStart + 100;
+    }
+    color("ambient", look.ambient);
+    if (auto it = j.find("streetLights"); it != j.end()) {
+        if (it->is_boolean()) look.streetLights = it->get<bool>();
+        else warn("streetLights");
+    }
+    return look;
+}
+
 // Anything placed past this from the city's centre is off the map.
 constexpr float kMapReach = city::kCityHalfExtent + city::kStreetPitch;
 constexpr float kMinHeight = -10.0f, kMaxHeight = 50.0f;
@@ -87,6 +152,11 @@ void ReadEntry(const json& j, int index, LevelEntry& entry) {
         k9::Log::Error("{}: level {} \"{}\" {}; using the built-in level", kLevelsFile, index, bad, why);
         return;
     }
+    if (auto look = j.find("look"); look != j.end()) read.look = ReadLook(*look, index);
+    if (auto place = j.find("place"); place != j.end()) {
+        if (place->is_string()) read.place = place->get<std::string>();
+        else k9::Log::Error("{}: level {} has a malformed \"place\"; the plain street it is", kLevelsFile, index);
+    }
     read.objective = j["objective"].get<std::string>();
     entry = std::move(read);
 }
@@ -123,6 +193,62 @@ void ReadTuning(GameplayTuning& tuning) {
 }
 
 }  // namespace
+
+bool LevelLook::KnownTime(const std::string& time) {
+    return time == "morning" || time == "noon" || time == "dusk" || time == "night";
+}
+
+LevelLook LevelLook::Preset(const std::string& time) {
+    LevelLook l;
+    if (time == "morning") {
+        l.time = time;
+        l.sunDirection = {0.75f, -0.45f, 0.5f};
+        l.sunColor = {1.0f, 0.9f, 0.75f, 1};
+        l.sunIntensity = 0.95f;
+        l.skyTop = {0.42f, 0.62f, 0.9f, 1};
+        l.skyHorizon = {0.93f, 0.86f, 0.78f, 1};
+        l.fogColor = l.skyHorizon;
+        l.fogStart = 40;
+        l.fogEnd = 220;
+        l.ambient = {0.42f, 0.42f, 0.48f, 1};
+    } else if (time == "dusk") {
+        l.time = time;
+        l.sunDirection = {-0.85f, -0.22f, -0.35f};
+        l.sunColor = {1.0f, 0.55f, 0.3f, 1};
+        l.sunIntensity = 0.9f;
+        l.skyTop = {0.22f, 0.2f, 0.45f, 1};
+        l.skyHorizon = {0.98f, 0.55f, 0.35f, 1};
+        l.fogColor = {0.75f, 0.45f, 0.38f, 1};
+        l.fogStart = 30;
+        l.fogEnd = 200;
+        l.ambient = {0.36f, 0.3f, 0.38f, 1};
+        l.streetLights = true;
+    } else if (time == "night") {
+        l.time = time;
+        l.sunDirection = {0.3f, -0.8f, 0.5f};
+        l.sunColor = {0.55f, 0.65f, 1.0f, 1};
+        l.sunIntensity = 0.35f;
+        l.skyTop = {0.02f, 0.03f, 0.1f, 1};
+        l.skyHorizon = {0.1f, 0.12f, 0.22f, 1};
+        l.fogColor = {0.07f, 0.08f, 0.15f, 1};
+        l.fogStart = 25;
+        l.fogEnd = 170;
+        l.ambient = {0.22f, 0.24f, 0.34f, 1};
+        l.streetLights = true;
+    } else {
+        l.time = "noon";
+        l.sunDirection = {-0.3f, -1.0f, 0.45f};
+        l.sunColor = {1.0f, 0.98f, 0.92f, 1};
+        l.sunIntensity = 1.0f;
+        l.skyTop = {0.2f, 0.45f, 0.85f, 1};
+        l.skyHorizon = {0.72f, 0.84f, 0.95f, 1};
+        l.fogColor = l.skyHorizon;
+        l.fogStart = 70;
+        l.fogEnd = 280;
+        l.ambient = {0.4f, 0.42f, 0.46f, 1};
+    }
+    return l;
+}
 
 LevelTable LevelTable::BuiltIn() {
     LevelTable table;

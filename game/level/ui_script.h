@@ -41,7 +41,7 @@ public:
 
     // HUD
     k9::Ref<k9::Text> timeText;
-    float time = 0;
+    double time = 0;
     bool timerFlag = false;
     k9::Ref<k9::GameObject> levelText;
     k9::Ref<k9::GameObject> minimap;

@@ -77,8 +77,7 @@ void Hostage::Build(const Stage& stage) const {
                                         .tag = kTagInnocent,
                                         .position = hostagePos,
                                         .facing = -site.along,
-                                        .look = Look::Civilian,
-                                        .variant = 4});
+                                        .look = Look::Hostage});
     auto* away = levels::Path(root, "Hostage path",
                               {hostagePos, site.At(a - 6, 5), site.At(4, kPavement), site.At(-10, kPavement)});
     levels::Walk(hostage, away, 2.6f, false);

@@ -6,8 +6,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
 #include "game/scenes/prefabs.h"
-#include "kits/fps/weapon.h"
 
 namespace game::missions {
 
@@ -129,7 +129,7 @@ GameObject* ArrivalTrigger(GameObject* root, const Site& site, const char* name)
     GameObject* t = root->CreateChild(name);
     t->transform.SetPosition(site.cp);
     t->transform.SetRotation(k9::LookRotation(site.along));
-    t->layer = k9::kits::kIgnoreShotsLayer;  // a sensing volume: shots pass through it
+    t->layer = k9::layers::kIgnoreShots;  // a sensing volume: shots pass through it
     auto* box = t->AddComponent<k9::BoxCollider>();
     box->isTrigger = true;
     box->center = {0, 2, 0};

@@ -1,7 +1,9 @@
 #pragma once
-// The city the missions play in: a grid of streets with pavements, building
-// blocks with solid walls, and parked vehicles at the kerbs. Streets run along
-// x and z at every multiple of kStreetPitch out to kCityHalfExtent.
+// The city the missions play in: a grid of streets with pavements, kerbs,
+// lane markings and zebra crossings; building blocks of varied heights,
+// colours, roofs, shop fronts and windows, each block unlike its neighbours;
+// street furniture (trees, lamps, benches, bins, bus stops) and parked cars.
+// Streets run along x and z at every multiple of kStreetPitch out to kCityHalfExtent.
 #include "engine/core/core.h"
 #include "engine/render/material.h"
 #include "kits/minimap/minimap.h"
@@ -14,6 +16,7 @@ inline constexpr float kCityHalfExtent = kStreetPitch * float(kStreetsPerAxis / 
 inline constexpr float kStreetWidth = 14.0f;  // two lanes each way
 inline constexpr float kPavementWidth = 3.0f;
 inline constexpr float kLotSize = kStreetPitch - kStreetWidth - 2 * kPavementWidth;
+inline constexpr int kBlocksPerAxis = kStreetsPerAxis - 1;
 
 // Whether a ground point lies on a street (between the kerbs), where level
 // start points and checkpoints must stand.
@@ -22,14 +25,19 @@ bool OnStreet(const k9::Vec3& p);
 // The centre lines of every street, for the minimap.
 std::vector<k9::kits::StreetSegment> Streets();
 
+// Centre of block (bx, bz), 0..kBlocksPerAxis-1 each.
+k9::Vec3 BlockCentre(int bx, int bz);
+
 struct Palette {
-    k9::MaterialPtr ground, asphalt, lane, pavement, window, glass, tyre;
-    k9::MaterialPtr walls[4];
-    k9::MaterialPtr paints[4];
+    k9::MaterialPtr ground, asphalt, laneAlongZ, laneAlongX, zebraAlongZ, zebraAlongX, pavement, kerb, glass, tyre;
+    k9::MaterialPtr litWindow, darkWindow, lamp, metal, wood, bark, roof, chrome;
+    std::vector<k9::MaterialPtr> walls, paints, signs, leaves;
     static Palette Make();
 };
 
-// Builds the city under root: "Ground", "Streets", "Blocks" and "Parked".
-void Build(k9::GameObject* root, const Palette& palette);
+// Builds the city under root: "Ground", "Streets", "Blocks", "Furniture" and "Parked".
+// A block listed in `openBlocks` (index bx * kBlocksPerAxis + bz) keeps only
+// its pavement: a mission builds its own place there.
+void Build(k9::GameObject* root, const Palette& palette, const std::vector<int>& openBlocks = {});
 
 }  // namespace game::city

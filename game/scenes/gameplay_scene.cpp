@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,7 +16,9 @@
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
 #include "game/scenes/levels.h"
+#include "game/scenes/places.h"
 #include "game/world/gameplay_world.h"
+#include "game/world/level_atmosphere.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/stick_figure.h"
 #include "kits/bmx/bmx_builder.h"
@@ -87,7 +90,7 @@ void BuildLevels(k9::Scene& scene, UIScript& ui, const LevelTable& table) {
         GameObject* checkpoint = level->CreateChild("DestinationPoint");
         checkpoint->transform.localPosition = e.checkpoint.position;
         checkpoint->transform.localRotation = e.checkpoint.Rotation();
-        checkpoint->layer = k9::kits::kIgnoreShotsLayer;  // shots pass through the checkpoint zone
+        checkpoint->layer = k9::layers::kIgnoreShots;  // shots pass through the checkpoint zone
         auto* zone = checkpoint->AddComponent<k9::BoxCollider>();
         zone->isTrigger = true;
         zone->center = {0, 1.5f, 0};
@@ -123,12 +126,12 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     ui.bmxBodyMat = looks.frameAccent;
     ui.bmxWheelMat = looks.wheelRim;
     bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({looks.bodyMat});
-    prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark);
+    prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark, true);
 
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
-    prefabs::Box(foot.cameraPivot, "Sleeves", {0.28f, -0.32f, 0.45f}, {0.1f, 0.1f, 0.5f}, looks.armsMat);
+    prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat);
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
@@ -284,9 +287,12 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
 
     city::Palette palette = city::Palette::Make();
     GameObject* cityTemplate = scene.CreateObject("Environment_Template");
-    city::Build(cityTemplate, palette);
+    city::Build(cityTemplate, palette, places::OpenBlocks());
     cityTemplate->SetActive(false);
     ui.Environment_Template = cityTemplate;
+    std::vector<LevelLook> looks;
+    for (const LevelEntry& e : table.levels) looks.push_back(e.look);
+    world::BuildAtmosphere(scene, looks, {.litWindow = palette.litWindow, .darkWindow = palette.darkWindow, .lamp = palette.lamp});
 
     BuildLevels(scene, ui, table);
     BuildCharacters(scene, ui, MakeLooks());
@@ -310,6 +316,13 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     world::AddWorldToGameplay(scene, ui, table);
     // Each level's people, paths, scripts and the shot rules; the direction arrow.
     levels::BuildMissions(scene, ui);
+    // The market, park, harbour... each level's objective names, at its checkpoint.
+    std::vector<std::string> placeNames;
+    for (const LevelEntry& e : table.levels) {
+        if (!places::KnownName(e.place)) k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
+        placeNames.push_back(e.place);
+    }
+    places::BuildAll(ui.LevelsParent.get(), placeNames);
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }

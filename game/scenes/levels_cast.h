@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/render/stick_figure.h"
 #include "kits/spline/spline_follower.h"
 
 namespace game::levels {
 
-enum class Look { Civilian, Child, Police, Criminal, Bomber, Bystander };
+enum class Look { Civilian, Child, Police, Criminal, Bomber, Bystander, Hostage };
 
 struct TargetOptions {
     std::string name;
@@ -21,6 +22,10 @@ struct TargetOptions {
     Look look = Look::Civilian;
     int variant = 0;           // varies the clothes within a look
 };
+
+// The colours of a look; criminals all wear the armed criminal's.
+k9::FigureClothes ClothesFor(Look look, int variant);
+inline constexpr k9::Color kWolfCoat{0.46f, 0.46f, 0.48f, 1};
 
 k9::GameObject* Target(k9::GameObject* parent, const TargetOptions& options);
 k9::GameObject* Wolf(k9::GameObject* parent, const std::string& name, const k9::Vec3& position, const k9::Vec3& facing);

@@ -335,7 +335,7 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
         SetSlot(bike.wheel2, 1, rim);
         auto helmet = Material::Create(fmt::format("ShowHelmet{}", c), look.helmet);
         bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({Material::Create(fmt::format("ShowUniform{}", c), look.uniform)});
-        prefabs::Outfit outfit = prefabs::DressOfficer(bike.rider, "1", helmet, dark);
+        prefabs::Outfit outfit = prefabs::DressOfficer(bike.rider, "1", helmet, dark, true);
         outfit.helmet->SetActive(look.wearsHelmet);
         for (GameObject* piece : {outfit.tie, outfit.belt, outfit.hat}) piece->SetActive(!look.wearsHelmet);
         root->SetActive(false);
@@ -353,7 +353,9 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
         dog->tag = "Untagged";
         dog->SetParent(dogStand, false);
         dog->transform.localRotation = k9::QuatFromEuler({0, -140, 0});
-        dog->transform.localScale = {1.8f, 1.8f, 1.8f};
+        // The dog is built at its street size; the stand shows it as large as before.
+        dog->transform.localScale = {0.77f, 0.77f, 0.77f};
+        if (GameObject* marker = dog->FindChild(prefabs::kDogMarkerName)) marker->SetActive(false);
         dog->AddComponent<PreviewMotion>()->travel = {0, 0, 3.0f};
         m.dogs->charArr.emplace_back(dog);
     }

@@ -42,7 +42,15 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     figure->body = k9::StickBody::Quadruped;
     figure->bodyColor = look.coat;
     figure->headColor = look.marks;
-    figure->scale = 0.6f;
+    figure->accentColor = kDogCollar;
+    figure->scale = 1.4f;
+
+    // Seen from far behind the bike: a bright diamond over the dog while riding.
+    GameObject* marker = dog->CreateChild(kDogMarkerName);
+    marker->transform.localPosition = {0, 2.6f, 0};
+    marker->transform.localRotation = k9::QuatFromEuler({45, 0, 45});
+    marker->transform.localScale = Vec3(0.45f);
+    marker->AddComponent<MeshRenderer>(MeshKind::Box, k9::Material::Flat({2.0f, 1.7f, 0.3f, 1}));
 
     auto* bark = dog->AddComponent<k9::AudioSource>();
     sound::Assign(bark, sound::Sfx::DogBark, true);
@@ -65,13 +73,43 @@ GameObject* Dog(k9::Scene& scene, std::string name, const DogLook& look) {
     return dog;
 }
 
-Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark) {
+Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr helmet, MaterialPtr dark, bool seated) {
     Outfit o;
-    o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
-    o.tie = Box(person, "tie" + suffix, {0, 1.3f, 0.11f}, {0.06f, 0.3f, 0.02f}, dark);
-    o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
-    o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
+    if (!seated) {
+        o.helmet = Box(person, "helmet" + suffix, {0, 1.78f, 0}, {0.3f, 0.16f, 0.34f}, helmet);
+        o.tie = Box(person, "tie" + suffix, {0, 1.3f, 0.11f}, {0.06f, 0.3f, 0.02f}, dark);
+        o.belt = Box(person, "belt" + suffix, {0, 0.98f, 0}, {0.34f, 0.06f, 0.22f}, dark);
+        o.hat = Box(person, "hat" + suffix, {0, 1.8f, 0.02f}, {0.32f, 0.1f, 0.36f}, dark);
+        return o;
+    }
+    // On the saddle the body leans forward over the bars (see the riding pose).
+    auto lean = [&](const char* name, Vec3 at, Vec3 size, MaterialPtr m) {
+        GameObject* g = Box(person, name + suffix, at, size, std::move(m));
+        g->transform.localRotation = k9::QuatFromEuler({24, 0, 0});
+        return g;
+    };
+    o.helmet = lean("helmet", {0, 1.19f, 0.22f}, {0.3f, 0.16f, 0.34f}, helmet);
+    o.tie = lean("tie", {0, 0.78f, 0.2f}, {0.06f, 0.3f, 0.02f}, dark);
+    o.belt = lean("belt", {0, 0.5f, -0.05f}, {0.34f, 0.06f, 0.22f}, dark);
+    o.hat = lean("hat", {0, 1.21f, 0.24f}, {0.32f, 0.1f, 0.36f}, dark);
     return o;
+}
+
+GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve) {
+    GameObject* go = cameraPivot->CreateChild("Sleeves");
+    auto* r = go->AddComponent<MeshRenderer>();
+    // Sleeve and cuff reach in from the lower right; the palm lies on the grip's
+    // right, four fingers wrap its front and the thumb runs along its left.
+    r->parts = {MeshPart::At(MeshKind::Box, {0.27f, -0.33f, 0.2f}, {0.1f, 0.1f, 0.34f}, 0, {-12, 0, 0}),
+                MeshPart::At(MeshKind::Box, {0.25f, -0.285f, 0.36f}, {0.085f, 0.085f, 0.06f}, 2, {-12, 0, 0}),
+                MeshPart::At(MeshKind::Box, {0.245f, -0.25f, 0.405f}, {0.04f, 0.085f, 0.085f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.215f, 0.448f}, {0.07f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.238f, 0.446f}, {0.07f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.22f, -0.261f, 0.442f}, {0.068f, 0.02f, 0.03f}, 1),
+                MeshPart::At(MeshKind::Box, {0.222f, -0.283f, 0.436f}, {0.062f, 0.018f, 0.028f}, 1),
+                MeshPart::At(MeshKind::Box, {0.196f, -0.205f, 0.425f}, {0.022f, 0.022f, 0.075f}, 1, {0, -10, 0})};
+    r->SetMaterials({std::move(sleeve), k9::Material::Flat({0.9f, 0.74f, 0.6f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
+    return go;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/core.h"
 #include "engine/render/material.h"
+#include "game/world/destination_point.h"
 
 namespace k9 {
 class AudioSource;
@@ -33,6 +34,10 @@ k9::GameObject* Box(k9::GameObject* parent, std::string name, const k9::Vec3& ce
 // A stick-figure person with an animation controller, standing on its origin.
 k9::GameObject* Person(k9::GameObject* parent, std::string name, k9::MaterialPtr body, k9::MaterialPtr head);
 
+// The police dog's collar, and the marker over it while the officer rides.
+inline constexpr k9::Color kDogCollar{1.0f, 0.82f, 0.05f, 1};
+inline constexpr const char* kDogMarkerName = DestinationPoint::kDogMarkerName;
+
 struct DogLook {
     k9::Color coat;
     k9::Color marks;
@@ -49,7 +54,13 @@ struct Outfit {
     k9::GameObject* belt = nullptr;
     k9::GameObject* hat = nullptr;
 };
-Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::MaterialPtr helmet, k9::MaterialPtr dark);
+// `seated`: for the rider on the bike, leaning over the bars.
+Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::MaterialPtr helmet, k9::MaterialPtr dark,
+                    bool seated = false);
+
+// What the officer on foot sees of himself: a sleeve and a hand closed round
+// the grip of the gun held at the camera's lower right.
+k9::GameObject* FirstPersonHand(k9::GameObject* cameraPivot, k9::MaterialPtr sleeve);
 
 k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw, k9::MaterialPtr paint,
                     k9::MaterialPtr glass, k9::MaterialPtr tyre);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/physics/layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,7 +27,7 @@ void PaintButton(k9::Button& button, k9::Image& face, k9::Color color) {
 
 GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder) {
     GameObject* go = scene.CreateObject(std::move(name));
-    go->layer = 5;  // UI
+    go->layer = k9::layers::kUI;
     auto* canvas = go->AddComponent<k9::Canvas>();
     canvas->referenceResolution = kReference;
     canvas->sortingOrder = sortingOrder;
@@ -35,7 +36,7 @@ GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder) {
 
 GameObject* Rect(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position) {
     GameObject* go = parent->CreateChild(std::move(name));
-    go->layer = 5;
+    go->layer = k9::layers::kUI;
     go->AddComponent<k9::RectTransform>()->SetAnchored(anchor, size, position);
     return go;
 }
@@ -48,7 +49,7 @@ k9::Image* Panel(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, V
 
 k9::Image* Shade(GameObject* parent, std::string name, k9::Color color) {
     GameObject* go = parent->CreateChild(std::move(name));
-    go->layer = 5;
+    go->layer = k9::layers::kUI;
     go->AddComponent<k9::RectTransform>()->SetStretch();
     auto* image = go->AddComponent<k9::Image>();
     image->color = color;

@@ -61,6 +61,8 @@ void DestinationPoint::Arrive() {
         stickman->transform.SetPosition(transform().position());
         stickman->transform.SetRotation(transform().rotation());
     }
+    for (const auto& dog : ui->Players)
+        if (GameObject* marker = dog ? dog->FindChild(kDogMarkerName) : nullptr) marker->SetActive(false);
     SetShown(ui->controls_shooter, true);
     SetShown(ui->stickman, true);
     // Off the bike: the riding track gives way to the fighting one.

@@ -10,12 +10,14 @@ namespace game {
 class DestinationPoint : public k9::Component {
 public:
     static constexpr const char* kObjectName = "DestinationPoint";
+    // The marker over each dog while riding; arriving takes it down.
+    static constexpr const char* kDogMarkerName = "DogMarker";
     // Seconds the riding music takes to give way to the fighting music.
     static constexpr float kMusicCrossFade = 2.5f;
 
     void OnTriggerEnter(k9::Collider* other) override;
 
-private:
+    // What the bike's arrival does; public so a picture can be set up at the checkpoint.
     void Arrive();
 };
 

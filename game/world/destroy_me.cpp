@@ -4,7 +4,7 @@ namespace game::world {
 
 void destroyMe::Update() {
     timer += k9::Time::deltaTime;
-    if (timer >= destryAfter) k9::Destroy(gameObject());
+    if (k9::Elapsed(timer, destryAfter)) k9::Destroy(gameObject());
 }
 
 }  // namespace game::world

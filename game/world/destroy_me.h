@@ -7,7 +7,7 @@ namespace game::world {
 
 class destroyMe : public k9::Component {
 public:
-    float timer = 0;
+    double timer = 0;
     float destryAfter = 5;
 
     void Update() override;

@@ -40,7 +40,7 @@ k9::TexturePtr WaterAtlas() {
 
 void FountainSpray::Update() {
     sinceLast_ += k9::Time::deltaTime;
-    if (sinceLast_ < interval) return;
+    if (!k9::Elapsed(sinceLast_, interval)) return;
     sinceLast_ = 0;
     // A small fixed-seed scatter: the spray looks the same on every run.
     seed_ = seed_ * 1103515245u + 12345u;

@@ -26,7 +26,7 @@ public:
     void Update() override;
 
 private:
-    float sinceLast_ = 0;
+    double sinceLast_ = 0;
     unsigned seed_ = 1;
 };
 

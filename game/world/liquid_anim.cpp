@@ -13,7 +13,7 @@ void LiquidAnim::Start() {
     if (material_) atlas_ = material_->GetTexture(Material::kMainTex);
     _animationTexture.assign(size_t(std::max(0, framesCount)), nullptr);
     CutFrames();
-    _startTime = float(k9::Time::time);
+    _startTime = k9::Time::time;
 }
 
 void LiquidAnim::CutFrames() {
@@ -35,14 +35,14 @@ void LiquidAnim::CutFrames() {
 
 void LiquidAnim::Update() {
     if (!material_) return;
-    const float now = float(k9::Time::time);
+    const double now = k9::Time::time;
     const int cells = AnimTileX * AnimTileY;
     material_->SetTextureScale(Material::kMainTex, textureSize);
     currentOffset += scrollSpeed * k9::Time::deltaTime;
     material_->SetTextureOffset(Material::kMainTex, currentOffset);
     if (cells <= 0 || framesCount <= 0) return;
 
-    float f = std::fmod((now - _startTime) * float(animSpeedFPS), float(cells));
+    float f = float(std::fmod((now - _startTime) * double(animSpeedFPS), double(cells)));
     // With fewer frames than cells the clock starts over at the first index past
     // the last frame, so no frame that was not cut is ever shown.
     if (f >= float(framesCount)) {

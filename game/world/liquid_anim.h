@@ -19,7 +19,7 @@ public:
     k9::Vec2 textureSize{1, 1};
     k9::Vec2 scrollSpeed{0, 0};
     std::vector<k9::TexturePtr> _animationTexture;
-    float _startTime = 0;
+    double _startTime = 0;
     k9::Vec2 currentOffset{0, 0};
 
     void Start() override;

@@ -1,9 +1,8 @@
 #include "game/world/police_dog.h"
 
-#include "kits/fps/weapon.h"
-
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/stick_figure.h"
 #include "game/world/animal_ai.h"
@@ -18,7 +17,7 @@ namespace {
 void AddBody(k9::GameObject* dog) {
     // Traffic knows the dog by its name; its body must not stop the player's
     // shots at whoever the dog is barking at.
-    dog->layer = k9::kits::kIgnoreShotsLayer;
+    dog->layer = k9::layers::kIgnoreShots;
     auto* body = dog->AddComponent<k9::SphereCollider>();
     body->isTrigger = true;
     body->radius = 0.5f;

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/scenes/city.h"
 #include "game/world/traffic_trigger.h"
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
-#include "kits/fps/weapon.h"
 #include "game/sound/sound_board.h"
 #include "engine/audio/audio_source.h"
 
@@ -122,7 +122,7 @@ GameObject* BuildVehicle(GameObject* parent, const std::string& name, bool bus, 
     box->size = size;
 
     GameObject* zone = v->CreateChild("Trigger");
-    zone->layer = k9::kits::kIgnoreShotsLayer;  // the look-ahead must not catch the player's shots
+    zone->layer = k9::layers::kIgnoreShots;  // the look-ahead must not catch the player's shots
     auto* look = zone->AddComponent<k9::BoxCollider>();
     look->isTrigger = true;
     look->center = {0, 1.2f, size.z * 0.5f + kTriggerLength * 0.5f + 0.2f};

@@ -2,14 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 
 namespace k9::kits {
-
-namespace {
-// The bike rides over the characters' limbs (layer 13) and through triggers.
-constexpr uint32_t kBikeBlockers = kAllLayers & ~LayerMask::Layer(13);
-}  // namespace
 
 void Bike::OnDisable() {
     controls_ = {};
@@ -37,7 +33,7 @@ void Bike::Update() {
     Collider* self = nullptr;
     if (GameObject* c = gameObject()->FindChild(kBikeColliderName)) self = c->GetComponent<Collider>();
     if (!self) self = GetComponent<Collider>();
-    Vec3 end = Physics::MoveAndSlide(self, centre, bodyRadius, 2 * bodyRadius, delta, kBikeBlockers);
+    Vec3 end = Physics::MoveAndSlide(self, centre, bodyRadius, 2 * bodyRadius, delta, layers::kMoverBlockers);
     Vec3 moved = end - centre;
     moved.y = 0;
 

@@ -1,13 +1,11 @@
 #include "kits/fps/character_motor.h"
 
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 
 namespace k9::kits {
 
 namespace {
-// Solid colliders that walkers bump into: everything but the characters' own
-// body parts (layer 13), which would make enemies and the player snag on each other's limbs.
-constexpr uint32_t kWalkBlockers = kAllLayers & ~LayerMask::Layer(13);
 constexpr float kStepHeight = 0.3f;  // the capsule rides this far above the feet
 }  // namespace
 
@@ -17,7 +15,7 @@ Vec3 MoveCharacter(GameObject& body, const Vec3& delta, float radius) {
     float height = 1.8f - kStepHeight;
     Vec3 centre = feet + Vec3(0, kStepHeight + height * 0.5f, 0);
     Vec3 flat(delta.x, 0, delta.z);
-    Vec3 end = Physics::MoveAndSlide(self, centre, radius, height, flat, kWalkBlockers);
+    Vec3 end = Physics::MoveAndSlide(self, centre, radius, height, flat, layers::kMoverBlockers);
     Vec3 moved = end - centre;
     moved.y = 0;
     body.transform.SetPosition(feet + moved);
@@ -32,7 +30,7 @@ bool LineOfSight(const Vec3& from, const Vec3& to, const GameObject* self, const
         const GameObject* g = h.gameObject;
         if (!g) continue;
         if ((self && (g == self || g->IsChildOf(self))) || (target && (g == target || g->IsChildOf(target)))) continue;
-        if (g->layer == 13) continue;  // other characters' limbs don't hide the player
+        if (g->layer == layers::kCharacters) continue;  // other characters' limbs don't hide the player
         return false;
     }
     return true;

@@ -19,7 +19,7 @@ void EnemyAttack::Update() {
     EnemyAI* ai = GetComponent<EnemyAI>();
     if (!ai || ai->dead()) return;
     cooldown_ -= Time::deltaTime;
-    if (cooldown_ > 0) return;
+    if (!Elapsed(-cooldown_, 0)) return;
     if (!ai->TargetInSight() || !ai->FacingTarget()) return;
     cooldown_ += fireInterval;
     if (cooldown_ < 0) cooldown_ = 0;

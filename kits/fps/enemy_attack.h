@@ -25,7 +25,7 @@ private:
     void Shoot();
     std::mt19937 rng_{7};
     bool seeded_ = false;
-    float cooldown_ = 0;
+    double cooldown_ = 0;
     int shotsFired_ = 0;
     int shotsLanded_ = 0;
 };

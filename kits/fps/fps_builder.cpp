@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -25,10 +26,21 @@ GameObject* MakeFadeOverlay(GameObject& canvas) {
 }
 
 void AddGunModel(GameObject* gun, int slot) {
-    Color c = slot == 1 ? Color{0.1f, 0.1f, 0.1f, 1} : Color{0.18f, 0.18f, 0.2f, 1};
-    Vec3 size = slot == 1 ? Vec3(0.04f, 0.04f, 0.6f) : Vec3(0.06f, 0.1f, 0.25f + 0.08f * float(slot));
-    gun->AddComponent<MeshRenderer>(MeshKind::Box, Material::Flat(c));
-    gun->transform.localScale = size;
+    // The kit's own guns: a pistol (slide, grip, guard, muzzle) and a long rifle.
+    const Color steel{0.1f, 0.1f, 0.11f, 1}, grip{0.22f, 0.16f, 0.12f, 1};
+    auto* r = gun->AddComponent<MeshRenderer>();
+    if (slot == 1) {
+        r->parts = {MeshPart::At(MeshKind::Box, {0, 0, 0}, {0.05f, 0.07f, 0.5f}, 0),
+                    MeshPart::At(MeshKind::Cylinder, {0, 0.01f, 0.38f}, {0.03f, 0.3f, 0.03f}, 0, {90, 0, 0}),
+                    MeshPart::At(MeshKind::Box, {0, -0.07f, -0.05f}, {0.04f, 0.12f, 0.05f}, 1, {-15, 0, 0}),
+                    MeshPart::At(MeshKind::Box, {0, -0.02f, -0.34f}, {0.05f, 0.1f, 0.22f}, 1)};
+    } else {
+        r->parts = {MeshPart::At(MeshKind::Box, {0, 0.02f, 0.04f}, {0.045f, 0.05f, 0.22f}, 0),
+                    MeshPart::At(MeshKind::Box, {0, -0.045f, -0.03f}, {0.04f, 0.11f, 0.055f}, 1, {-14, 0, 0}),
+                    MeshPart::At(MeshKind::Box, {0, -0.02f, 0.03f}, {0.012f, 0.035f, 0.05f}, 0),
+                    MeshPart::At(MeshKind::Cylinder, {0, 0.02f, 0.15f}, {0.02f, 0.02f, 0.02f}, 0, {90, 0, 0})};
+    }
+    r->SetMaterials({Material::Flat(steel), Material::Flat(grip)});
 }
 }  // namespace
 
@@ -104,12 +116,12 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
 ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
     ArmedEnemyRig rig;
     rig.root = o.parent ? o.parent->CreateChild(o.name) : scene.CreateObject(o.name);
-    rig.root->layer = kCharacterLayer;
+    rig.root->layer = layers::kCharacters;
     rig.root->transform.SetPosition(o.position);
     rig.root->transform.SetRotation(QuatFromEuler({0, o.yawDegrees, 0}));
     rig.root->AddComponent<Animator>()->SetBool("idle", true);
     auto* figure = rig.root->AddComponent<StickFigure>();
-    figure->bodyColor = {0.35f, 0.1f, 0.1f, 1};
+    figure->Dress(kArmedCriminalClothes);
 
     rig.damage = rig.root->AddComponent<CharacterDamage>();
     rig.damage->maxHitPoints = rig.damage->hitPoints = o.hitPoints;
@@ -131,7 +143,7 @@ ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
                    Part{"Legs", 0.42f, 0.2f, 0.85f, 0.8f}}) {
         GameObject* part = rig.root->CreateChild(p.name);
         part->tag = "Flesh";
-        part->layer = kCharacterLayer;
+        part->layer = layers::kCharacters;
         part->transform.localPosition = {0, p.y, 0};
         auto* col = part->AddComponent<CapsuleCollider>();
         col->radius = p.radius;

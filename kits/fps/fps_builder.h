@@ -11,6 +11,7 @@
 #include "kits/fps/fps_controller.h"
 #include "kits/fps/player_health.h"
 #include "kits/fps/screen_fade.h"
+#include "engine/render/stick_figure.h"
 #include "kits/fps/weapon_manager.h"
 
 namespace k9 {
@@ -71,6 +72,14 @@ struct ArmedEnemyRig {
 
 // An armed enemy. Its AI, damage, attack and audio player start switched off;
 // the level wakes them in that order when the player arrives.
+// Every armed criminal wears this: dark clothes, a red cap and scarf, a gun in hand.
+inline constexpr FigureClothes kArmedCriminalClothes{.shirt = {0.09f, 0.09f, 0.1f, 1},
+                                                     .skin = {0.85f, 0.68f, 0.54f, 1},
+                                                     .legs = {0.17f, 0.17f, 0.19f, 1},
+                                                     .hair = {0.86f, 0.06f, 0.06f, 1},
+                                                     .accent = {0.92f, 0.08f, 0.08f, 1},
+                                                     .gun = true};
+
 ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& options = {});
 
 }  // namespace k9::kits

@@ -16,10 +16,10 @@ Coroutine ScreenFade::FadeRoutine(Color color, float length, bool fadeOut) {
     Color c = color;
     c.a = fadeOut ? 0.0f : 1.0f;
     Apply(c);
-    float t = 0;
-    while (t < length) {
+    double t = 0;
+    while (!Elapsed(t, length)) {
         t += Time::deltaTime;
-        float a = length > 0 ? Clamp01(t / length) : 1.0f;
+        float a = length > 0 && !Elapsed(t, length) ? Clamp01(float(t / length)) : 1.0f;
         c.a = fadeOut ? a : 1.0f - a;
         Apply(c);
         co_await WaitForNextFrame{};

@@ -81,7 +81,7 @@ void Weapon::CancelReload() {
 void Weapon::Update() {
     if (!reloading_) return;
     reloadLeft_ -= Time::deltaTime;
-    if (reloadLeft_ > 0) return;
+    if (!Elapsed(-reloadLeft_, 0)) return;
     reloading_ = false;
     int want = stats.magazineSize - ammo;
     int take = reserve < 0 ? want : std::min(want, reserve);

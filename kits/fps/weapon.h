@@ -17,13 +17,7 @@ struct RaycastHit;
 
 namespace k9::kits {
 
-// Layer of the kit's characters; their body parts are tagged "Flesh".
-inline constexpr int kCharacterLayer = 13;
 inline constexpr float kSecondCastRadius = 0.05f;
-// Objects on this layer are never struck by shots (sensing volumes such as the
-// dogs' traffic sensor, which would otherwise shield whoever the dog stands by).
-inline constexpr int kIgnoreShotsLayer = 2;
-inline constexpr uint32_t kShotLayerMask = ~(1u << kIgnoreShotsLayer);
 // Flesh impacts drawn per shot; later flesh strikes of the same shot draw none.
 inline constexpr int kFleshImpactsPerShot = 3;
 
@@ -76,7 +70,7 @@ private:
     double nextShotTime_ = -1;
     double nextEmptyClick_ = -1;
     bool reloading_ = false;
-    float reloadLeft_ = 0;
+    double reloadLeft_ = 0;
     int shotsFired_ = 0;
     int fleshStrikes_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/destructible_prop.h"
@@ -22,8 +23,8 @@ void Weapon::CastPellet(const Vec3& origin, const Vec3& direction) {
         float from = 0;
         for (int tries = 0; tries < 4; ++tries) {
             Vec3 o = origin + direction * from;
-            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from, kShotLayerMask)
-                                 : Physics::Raycast(o, direction, hit, stats.range - from, kShotLayerMask);
+            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from, layers::kShotMask)
+                                 : Physics::Raycast(o, direction, hit, stats.range - from, layers::kShotMask);
             if (!struck) return false;
             GameObject* g = hit.gameObject;
             GameObject* shooter = gameObject();
@@ -53,10 +54,10 @@ void Weapon::HitObject(const RaycastHit& hit, const Vec3& direction, bool isSeco
         body->AddForce(direction * stats.impactForce, ForceMode::Impulse);
 
     // 2. Damage by layer. Characters only take it while their AI is awake.
-    if (struck->layer == kCharacterLayer) {
+    if (struck->layer == layers::kCharacters) {
         if (auto* cd = struck->GetComponent<CharacterDamage>(); cd && AiAwake(cd)) cd->ApplyDamage(stats.damage);
         if (auto* ld = struck->GetComponent<LocationDamage>(); ld && AiAwake(ld->Character())) ld->ApplyDamage(stats.damage);
-    } else if (struck->layer == 1 || struck->layer == 0) {
+    } else if (layers::TakesPropDamage(struck->layer)) {
         if (auto* prop = struck->GetComponent<DestructibleProp>()) prop->ApplyDamage(stats.damage);
     }
 

@@ -43,7 +43,6 @@ public:
 
     // -1..1 on each axis, +y forward.
     Vec2 value() const;
-    void SetValueForTests(Vec2 v) { value_ = v; held_ = true; }
 
 private:
     Vec2 centre_{0, 0};

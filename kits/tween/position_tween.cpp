@@ -28,9 +28,10 @@ void PositionTween::Update() {
 }
 
 void PositionTween::Apply() {
-    float t = elapsed_ - delay;
+    const double t = elapsed_ - delay;
     if (t < 0) return;
-    float leg = duration > 0 ? t / duration : 1.0f;
+    float leg = duration > 0 ? float(t / duration) : 1.0f;
+    if (loop == TweenLoop::Once && Elapsed(t, duration)) leg = 1.0f;
     float u;
     switch (loop) {
         case TweenLoop::Once: u = std::min(leg, 1.0f); break;

@@ -23,14 +23,14 @@ public:
 
     // Back to `from`, delay included.
     void Restart();
-    float elapsed() const { return elapsed_; }
-    bool finished() const { return loop == TweenLoop::Once && elapsed_ >= delay + duration; }
+    double elapsed() const { return elapsed_; }
+    bool finished() const { return loop == TweenLoop::Once && Elapsed(elapsed_, double(delay) + duration); }
 
     void Update() override;
 
 private:
     void Apply();
-    float elapsed_ = 0;
+    double elapsed_ = 0;
 };
 
 }  // namespace k9::kits

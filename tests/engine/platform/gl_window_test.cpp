@@ -304,7 +304,8 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     Frame();
     const GlFrameStats& stats = platform.renderer().stats();
     EXPECT_GE(stats.instances, 1000) << "the boxes stand in view";
-    EXPECT_LE(stats.worldDrawCalls, 12 * 3) << "one a material, mesh and distance band";
+    // The boxes' four materials, the grid, the crate and the figure's few kinds of part.
+    EXPECT_LE(stats.worldDrawCalls, 16 * 3) << "one a material, mesh and distance band";
     EXPECT_LE(stats.uiDrawCalls, 8);
 }
 
@@ -361,12 +362,13 @@ TEST_F(GlWindowFixture, LostContextIsRebuiltAndTheFrameLooksAsBefore) {
     Frame();
     Frame();
     const std::vector<uint8_t> before = pixels;
-    const GlRenderer* old = &platform.renderer();
+    LogCapture log;
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
     Frame();
-    EXPECT_NE(&platform.renderer(), old);
+    // The new renderer may well sit where the old one was, so the log says it was built again.
+    EXPECT_TRUE(log.Contains("building the renderer again"));
     ASSERT_EQ(pixels.size(), before.size());
     size_t off = 0;
     for (size_t i = 0; i < before.size(); ++i) off += std::abs(int(before[i]) - int(pixels[i])) > 8;

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/assets.h"
@@ -169,7 +172,21 @@ TEST_F(MixerFixture, RecordingWritesTheMixAsAWavFile) {
     std::memcpy(&dataBytes, head + 40, 4);
     EXPECT_GT(dataBytes, 44100u * 4u / 10u) << "at least a tenth of a second of stereo 16-bit";
     EXPECT_EQ(std::filesystem::file_size(path), 44u + dataBytes);
+    // The music is in it, not silence, and the cue sheet says when it started.
+    std::FILE* wav = std::fopen(path.c_str(), "rb");
+    std::vector<int16_t> pcm(dataBytes / 2);
+    std::fseek(wav, 44, SEEK_SET);
+    ASSERT_EQ(std::fread(pcm.data(), 2, pcm.size(), wav), pcm.size());
+    std::fclose(wav);
+    int peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 1000);
+    std::ifstream cues(path + ".cues");
+    std::string line;
+    ASSERT_TRUE(std::getline(cues, line));
+    EXPECT_NE(line.find("music"), std::string::npos) << line;
     std::filesystem::remove(path);
+    std::filesystem::remove(path + ".cues");
 }
 
 }  // namespace

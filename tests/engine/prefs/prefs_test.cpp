@@ -162,6 +162,38 @@ std::optional<double> ValueOnDisk(const fs::path& db, const std::string& key) {
     return result;
 }
 
+// Sees the commits other connections make to the file, as any other reader would.
+class CommitWatcher {
+public:
+    explicit CommitWatcher(const fs::path& db) {
+        EXPECT_EQ(sqlite3_open_v2(db.string().c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        last_ = Version();
+    }
+    ~CommitWatcher() { sqlite3_close(handle_); }
+    CommitWatcher(const CommitWatcher&) = delete;
+    CommitWatcher& operator=(const CommitWatcher&) = delete;
+
+    // Whether a commit landed since the last call.
+    bool Committed() {
+        const long long now = Version();
+        const bool changed = now != last_;
+        last_ = now;
+        return changed;
+    }
+
+private:
+    long long Version() {
+        sqlite3_stmt* stmt = nullptr;
+        long long v = -1;
+        sqlite3_prepare_v2(handle_, "PRAGMA data_version", -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW) v = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return v;
+    }
+    sqlite3* handle_ = nullptr;
+    long long last_ = -1;
+};
+
 // settings.db.damaged-20261223T110102Z
 bool IsDamagedName(const std::string& name) {
     const std::string prefix = "settings.db.damaged-";
@@ -253,8 +285,8 @@ TEST_F(PrefsTest, WritesCoalesceBetweenTicks) {
     ASSERT_TRUE(Prefs::Open(dir_));
     Prefs::SetInt("Difficulty", 2);
     Prefs::Flush();
-    const int base = Prefs::FlushCountForTests();
-    EXPECT_EQ(Prefs::LastFlushRowsForTests(), 1);
+    EXPECT_EQ(Prefs::PendingWrites(), 0);
+    CommitWatcher disk(Db());
 
     // A slider dragged for 14 frames, a few writes per frame: nothing on disk yet.
     float volume = 0.0f;
@@ -267,13 +299,14 @@ TEST_F(PrefsTest, WritesCoalesceBetweenTicks) {
         }
         Prefs::Tick(kFrame);
     }
-    EXPECT_EQ(Prefs::FlushCountForTests(), base);
+    EXPECT_FALSE(disk.Committed());
+    EXPECT_EQ(Prefs::PendingWrites(), 2) << "the unchanged key does not wait";
     EXPECT_FALSE(ValueOnDisk(Db(), "Volume").has_value());
 
-    // The quarter second is up: one transaction with just the two changed keys.
+    // The quarter second is up: one transaction with the two changed keys.
     Prefs::Tick(kFrame);
-    EXPECT_EQ(Prefs::FlushCountForTests(), base + 1);
-    EXPECT_EQ(Prefs::LastFlushRowsForTests(), 2);
+    EXPECT_TRUE(disk.Committed());
+    EXPECT_EQ(Prefs::PendingWrites(), 0);
     EXPECT_EQ(ValueOnDisk(Db(), "Volume"), static_cast<double>(volume));
     EXPECT_EQ(ValueOnDisk(Db(), "Music"), static_cast<double>(volume / 2));
 
@@ -282,21 +315,23 @@ TEST_F(PrefsTest, WritesCoalesceBetweenTicks) {
         Prefs::SetFloat("Volume", volume);
         Prefs::SetFloat("Music", volume / 2);
         Prefs::SetInt("Difficulty", 2);
+        EXPECT_EQ(Prefs::PendingWrites(), 0);
         Prefs::Tick(kFrame);
     }
-    EXPECT_EQ(Prefs::FlushCountForTests(), base + 1);
+    EXPECT_FALSE(disk.Committed());
     Prefs::Flush();
-    EXPECT_EQ(Prefs::FlushCountForTests(), base + 1);
+    EXPECT_FALSE(disk.Committed());
 
     // Ten seconds of a value changing every frame stays at about four writes a second.
+    int writes = 0;
     for (int frame = 0; frame < 600; ++frame) {
         Prefs::SetFloat("Volume", static_cast<float>(frame));
+        EXPECT_EQ(Prefs::PendingWrites(), 1);
         Prefs::Tick(kFrame);
+        writes += disk.Committed();
     }
-    const int writes = Prefs::FlushCountForTests() - (base + 1);
     EXPECT_LE(writes, 41);
     EXPECT_GE(writes, 35);
-    EXPECT_EQ(Prefs::LastFlushRowsForTests(), 1);
 }
 
 TEST_F(PrefsTest, BlockedFlushKeepsWritesAndRetriesLater) {
@@ -308,21 +343,23 @@ TEST_F(PrefsTest, BlockedFlushKeepsWritesAndRetriesLater) {
     LogCapture log;
     Prefs::SetInt("Lives", 3);
     Prefs::Tick(1.0);
-    const int flushes = Prefs::FlushCountForTests();
+    EXPECT_EQ(Prefs::PendingWrites(), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 1) << testing::PrintToString(log.Texts());
     // Still locked: no retry every frame, and no new error line per try.
     for (int frame = 0; frame < 60; ++frame) Prefs::Tick(1.0 / 60.0);
     Prefs::SetInt("Lives", 4);
     Prefs::Flush();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_EQ(Prefs::FlushCountForTests(), flushes);
+    EXPECT_EQ(Prefs::PendingWrites(), 1);
 
+    // Free again, but the next try waits out its delay.
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     Prefs::Tick(1.0);
-    EXPECT_EQ(Prefs::FlushCountForTests(), flushes);
+    EXPECT_EQ(Prefs::PendingWrites(), 1);
+    EXPECT_FALSE(ValueOnDisk(Db(), "Lives").has_value());
     Prefs::Tick(5.0);
-    EXPECT_EQ(Prefs::FlushCountForTests(), flushes + 1);
+    EXPECT_EQ(Prefs::PendingWrites(), 0);
     EXPECT_EQ(ValueOnDisk(Db(), "Lives"), 4.0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
@@ -349,7 +386,6 @@ TEST_P(PrefsKillTest, KillDuringWritesLeavesAValidStore) {
             Prefs::SetInt("Counter", counter);
             for (int slot = 0; slot < kSlots; ++slot) Prefs::SetInt("Slot" + std::to_string(slot), counter);
             Prefs::SetFloat("Half", static_cast<float>(counter) / 2);
-            const int before = Prefs::FlushCountForTests();
             if (GetParam().flushEveryFrame) {
                 Prefs::Flush();
             } else {
@@ -358,7 +394,7 @@ TEST_P(PrefsKillTest, KillDuringWritesLeavesAValidStore) {
                 last = now;
             }
             // Tell the parent which value is committed.
-            if (Prefs::FlushCountForTests() != before && write(pipeFds[1], &counter, sizeof counter) < 0) _exit(2);
+            if (Prefs::PendingWrites() == 0 && write(pipeFds[1], &counter, sizeof counter) < 0) _exit(2);
         }
     }
     close(pipeFds[1]);
@@ -679,18 +715,21 @@ TEST_F(PrefsTest, FullDiskKeepsChangesRetriesAndReportsThemUnsaved) {
     EXPECT_EQ(Prefs::GetInt("TotalScore"), 350);
 }
 
-TEST_F(PrefsTest, DurableFlushWritesAtOnceAndIsCounted) {
+TEST_F(PrefsTest, DurableFlushWritesAtOnce) {
     ASSERT_TRUE(Prefs::Open(dir_));
+    CommitWatcher disk(Db());
     Prefs::SetInt("TotalScore", 250);
     Prefs::SetInt("UnlockedLevels", 1);
     Prefs::FlushDurable();
+    EXPECT_TRUE(disk.Committed());
+    EXPECT_EQ(Prefs::PendingWrites(), 0);
     EXPECT_EQ(ValueOnDisk(Db(), "TotalScore"), 250.0);
     EXPECT_EQ(ValueOnDisk(Db(), "UnlockedLevels"), 1.0);
-    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
     Prefs::SetFloat("Volume", 0.3f);
     Prefs::Flush();
+    EXPECT_TRUE(disk.Committed());
     Prefs::FlushDurable();  // nothing left to write
-    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_FALSE(disk.Committed());
     EXPECT_TRUE(Prefs::Close());
 }
 

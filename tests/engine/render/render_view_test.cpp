@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
@@ -114,22 +116,27 @@ TEST_F(RenderViewWalk, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
 
     const RenderView& v = Frame();
     MaterialPtr body = Material::Flat(fig->bodyColor), head = Material::Flat(fig->headColor);
-    ASSERT_NE(v.FindBatch(body.get(), MeshKind::Cylinder), nullptr);
-    EXPECT_EQ(v.FindBatch(body.get(), MeshKind::Cylinder)->models.size(), 14u);
-    ASSERT_NE(v.FindBatch(head.get(), MeshKind::Sphere), nullptr);
-    Vec4 headAt = v.FindBatch(head.get(), MeshKind::Sphere)->models[0][3];
-    EXPECT_GT(headAt.y, 1.5f);
+    ASSERT_NE(v.FindBatch(body.get(), MeshKind::LowCylinder), nullptr);
+    // Arms and legs, two pieces each, and the shoulders: the trousers wear the shirt's colour unless told.
+    EXPECT_EQ(v.FindBatch(body.get(), MeshKind::LowCylinder)->models.size(), 10u);
+    EXPECT_NE(v.FindBatch(body.get(), MeshKind::LowCapsule), nullptr) << "a torso with volume";
+    auto highestSkin = [&](const RenderView& view) {
+        const RenderBatch* b = view.FindBatch(head.get(), MeshKind::Sphere);  // the head; hands are low spheres
+        float top = -1e9f;
+        for (const Mat4& m : b ? b->models : std::vector<Mat4>{}) top = std::max(top, m[3].y);
+        return top;
+    };
+    EXPECT_GT(highestSkin(v), 1.5f) << "the head stands at the top";
 
     // Dead: the head goes down to the ground with the rest.
     anim->SetBool("die", true);
     engine.Advance(1.0f);
-    headAt = rs.lastView().FindBatch(head.get(), MeshKind::Sphere)->models[0][3];
-    EXPECT_LT(headAt.y, 0.3f);
+    EXPECT_LT(highestSkin(rs.lastView()), 0.3f);
 
     // A dressed figure uses its material slots instead.
     auto uniform = Material::Create("body_mat");
     fig->SetMaterials({uniform});
-    EXPECT_EQ(Frame().InstancesOf(uniform.get()), 14 + 14);  // bones and joint spheres
+    EXPECT_EQ(Frame().InstancesOf(uniform.get()), 10 + 10 + 2);  // limbs, their joints, torso and hips
     EXPECT_EQ(rs.lastView().InstancesOf(body.get()), 0);
 }
 

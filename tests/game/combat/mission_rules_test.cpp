@@ -17,9 +17,10 @@ using k9test::MissionFixture;
 
 namespace {
 
-// Flesh hits on the torso until the enemy's hit points run out.
-void ShootDown(MissionFixture& m, GameObject* enemy) {
-    GameObject* torso = enemy->FindChild("Torso");
+// Flesh hits on one body part until the enemy's hit points run out.
+void ShootDown(MissionFixture& m, GameObject* enemy, const char* part = "Torso") {
+    GameObject* torso = enemy->FindChild(part);
+    ASSERT_TRUE(torso) << part;
     auto* damage = enemy->GetComponent<kits::CharacterDamage>();
     for (int i = 0; i < 50 && damage->hitPoints > 0; ++i) m.Hit(torso);
     ASSERT_LE(damage->hitPoints, 0);
@@ -103,9 +104,11 @@ TEST(FleshRule, TheArmedLevelsAreWonWhenTheCountedEnemiesAreDown) {
         m.RideToCheckpoint();
         auto& enemies = game::Level3::instance->enemies;
         ASSERT_GE(int(enemies.size()), c.counted);
+        // Each enemy is brought down through another of the body's colliders.
+        const char* parts[] = {"Head", "Torso", "Legs"};
         for (int i = 0; i < c.counted; ++i) {
             EXPECT_FALSE(m.Decided()) << i << " of " << c.counted << " down";
-            ShootDown(m, enemies[size_t(i)].get());
+            ShootDown(m, enemies[size_t(i)].get(), parts[(i + c.level) % 3]);
             EXPECT_TRUE(MissionFixture::Dead(enemies[size_t(i)].get()));
         }
         EXPECT_TRUE(m.Won());
@@ -137,8 +140,7 @@ TEST(PlayerDeath, FailsWhenTheFadeEndsAndHidesTheOverlayASecondLater) {
         EXPECT_FALSE(m.Decided());
         m.Step();
     }
-    EXPECT_GE(Time::time - fadeStart + 1e-4, 1.2);
-    EXPECT_LT(Time::time - fadeStart, 1.2 + 2.0 / 60.0) << "at the first frame the fade has run 1.2 s";
+    EXPECT_NEAR(Time::time - fadeStart, 1.2, 1e-4) << "at the first frame the fade has run 1.2 s";
     EXPECT_TRUE(log.Contains("Player died here..."));
     EXPECT_TRUE(m.Lost());
     EXPECT_TRUE(fade->overlay->activeSelf());

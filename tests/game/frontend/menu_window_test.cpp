@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/input/screen.h"
 #include "engine/platform/sdl_platform.h"
@@ -12,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/frontend/splash.h"
 #include "game/level/saved_keys.h"
 #include "game/scenes/splash_scene.h"
 #include "tests/game/frontend/menu_fixture.h"
@@ -63,21 +65,42 @@ struct MenuWindowTest : ::testing::Test {
         Frames();
         EXPECT_TRUE(platform.SaveScreenshot((shots / (std::string("front_") + name + ".png")).string())) << name;
     }
-    Rgb At(k9::Vec2 p) const {
+    Rgb At(k9::Vec2 p) const { return At(pixels, p); }
+    Rgb At(const std::vector<uint8_t>& frame, k9::Vec2 p) const {
         const int x = int(p.x), y = int(p.y);
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            ADD_FAILURE() << "pixel (" << x << "," << y << ") is off screen";
+            return {-1, -1, -1};
+        }
         size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        return {frame[i], frame[i + 1], frame[i + 2]};
     }
     static int Luma(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
+    static int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    // A point inside a panel, off the text at its middle.
+    static k9::Vec2 InsidePanel(k9::GameObject* panel) {
+        const k9::Rect r = panel->GetComponent<k9::RectTransform>()->GetScreenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.9f};
+    }
+    // What a panel covers once it is open: the same screen point before and after.
+    void Drawn(k9::GameObject* panel, const std::function<void()>& open) {
+        Frames();
+        const std::vector<uint8_t> before = pixels;
+        open();
+        Frames();
+        const k9::Vec2 p = InsidePanel(panel);
+        const Rgb after = At(p);
+        EXPECT_GT(Distance(At(before, p), after), 30) << panel->name << " did not change what is drawn under it";
+    }
 };
 
 TEST_F(MenuWindowTest, MainMenuAndItsDialogs) {
     Open(0);
     Shot("main_menu");
-    w->menu().Settings();
+    Drawn(w->menu().settingsPanel.get(), [&] { w->menu().Settings(); });
     Shot("settings");
     w->menu().BackFromSettings();
-    w->menu().Exit();
+    Drawn(w->menu().quitPanel.get(), [&] { w->menu().Exit(); });
     Shot("quit");
     w->menu().Quit_No();
     w->Find("Btn_Share")->GetComponent<k9::Button>()->Click();
@@ -142,7 +165,11 @@ TEST_F(MenuWindowTest, SplashWithThePrivacyNotice) {
     Open(0);
     k9::Prefs::SetInt("PrivacyPolicy", 0);
     w->engine.StartScene(game::kSplashSceneName);
-    w->Advance(0.6f);
+    k9::GameObject* splash = w->engine.activeScene()->FindAny("Splash");
+    ASSERT_TRUE(splash);
+    auto* notice = splash->GetComponent<game::frontend::Splash>()->privacyPanel.get();
+    ASSERT_TRUE(notice);
+    Drawn(notice, [&] { w->Advance(0.6f); });
     Shot("splash_privacy");
 }
 

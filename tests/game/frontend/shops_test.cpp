@@ -122,6 +122,28 @@ TEST_F(GunShopTest, BuyingAGunAlsoOwnsTheRiderOfTheSameIndex) {
     EXPECT_TRUE(Shown(w->garage().nextBtn));
 }
 
+// A balance equal to the price buys; one coin short does not. Gun 1 costs 6000, gun 4 11500.
+TEST_F(GunShopTest, ABalanceEqualToThePriceBuys) {
+    const struct {
+        int gun, coins;
+        bool bought;
+    } cases[] = {{1, 5999, false}, {1, 6000, true}, {1, 6001, true}, {4, 11499, false}, {4, 11500, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gun " << c.gun << " with " << c.coins);
+        w.reset();
+        Prefs::Close();
+        Prefs::OpenInMemory();
+        Open(c.coins);
+        for (int i = 0; i < c.gun; ++i) shop().RightArrow();
+        w->Step(2);
+        shop().Buy();
+        const int price = c.gun == 1 ? 6000 : 11500;
+        EXPECT_EQ(Prefs::GetInt("TotalScore"), c.bought ? c.coins - price : c.coins);
+        EXPECT_EQ(Prefs::GetInt("Unlocked" + std::to_string(c.gun)), c.bought ? c.gun : 0);
+        EXPECT_EQ(Shown(shop().cashDialog), !c.bought);
+    }
+}
+
 TEST_F(GunShopTest, ArrowsWrapAroundBothEnds) {
     Open(0);
     shop().LeftArrow();
@@ -322,6 +344,27 @@ TEST_F(GarageTest, BuyingTheThirdRiderAlsoOwnsTheMp5) {
     w->Step(2);
     EXPECT_EQ(w->shop().price->text, "NIL");
     EXPECT_TRUE(Shown(w->shop().nextBtn));
+}
+
+// The same edge in the garage: bike 1 costs 9500, bike 2 15000.
+TEST_F(GarageTest, ABalanceEqualToThePriceBuys) {
+    const struct {
+        int bike, coins;
+        bool bought;
+    } cases[] = {{1, 9499, false}, {1, 9500, true}, {1, 9501, true}, {2, 14999, false}, {2, 15000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "bike " << c.bike << " with " << c.coins);
+        w.reset();
+        Prefs::Close();
+        Prefs::OpenInMemory();
+        Open(c.coins);
+        for (int i = 0; i < c.bike; ++i) garage().RightArrow();
+        w->Step(2);
+        garage().Buy();
+        const int price = c.bike == 1 ? 9500 : 15000;
+        EXPECT_EQ(Prefs::GetInt("TotalScore"), c.bought ? c.coins - price : c.coins);
+        EXPECT_EQ(Prefs::GetInt("Unlocked" + std::to_string(c.bike)), c.bought ? c.bike : 0);
+    }
 }
 
 TEST_F(GarageTest, NotEnoughCoinsHidesTheStandBehindTheDialog) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <tuple>
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
@@ -83,6 +84,66 @@ TEST(LevelData, BrokenFilesFallBackToBuiltInValuesWithAnError) {
     Assets::SetOverride("tuning/gameplay.json", R"({"letterPause": 0.2})");
     EXPECT_FLOAT_EQ(game::LevelTable::Load().tuning.letterPause, 0.2f);
 }
+
+TEST(LevelData, ShippedLevelsHaveAtLeastFiveLooksAndTheSecondRoundIsNoCopy) {
+    AssetRoot root;
+    game::LevelTable t = game::LevelTable::Load();
+    auto key = [](const game::LevelLook& l) {
+        return std::tuple(l.time, l.skyTop.r, l.skyTop.g, l.skyTop.b, l.skyHorizon.r, l.sunColor.g, l.sunIntensity, l.fogEnd);
+    };
+    std::set<decltype(key(t.levels[0].look))> looks;
+    std::set<std::string> timesOfDay;
+    for (const auto& e : t.levels) {
+        looks.insert(key(e.look));
+        timesOfDay.insert(e.look.time);
+    }
+    EXPECT_GE(looks.size(), 5u);
+    EXPECT_EQ(timesOfDay.size(), 4u) << "morning, noon, dusk and night";
+    for (int i = 0; i < 7; ++i) EXPECT_NE(key(t.levels[size_t(i)].look), key(t.levels[size_t(i + 8)].look)) << "level " << i + 8;
+    // Night and dusk light the lamps; the sun always shines downward.
+    for (const auto& e : t.levels) {
+        EXPECT_EQ(e.look.streetLights, e.look.time == "night" || e.look.time == "dusk");
+        EXPECT_LT(e.look.sunDirection.y, 0);
+        EXPECT_LT(e.look.fogStart, e.look.fogEnd);
+    }
+}
+
+TEST(LevelData, ABadLookFieldKeepsItsTimeOfDaysValueWithAnError) {
+    AssetRoot root;
+    const std::string entry =
+        R"({"objective": "Catch him.", "reward": 77, "bikeStart": {"position": [0, 0, -90]},
+            "dogStart": {"position": [0, 0, -84]}, "checkpoint": {"position": [50, 0, 25]}, "look": )";
+    const game::LevelLook dusk = game::LevelLook::Preset("dusk");
+    struct Case {
+        const char* look;
+        int errors;
+    };
+    const Case cases[] = {
+        {R"({"time": "dusk"})", 0},
+        {R"({"time": "dusk", "sunDirection": [0, 1, 0]})", 1},  // from below the ground
+        {R"({"time": "dusk", "fogStart": "far", "skyTop": [0.1, 0.2]})", 2},
+        {R"({"time": "dusk", "fogStart": 300, "fogEnd": 100})", 1},
+        {R"({"time": "teatime"})", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.look);
+        Assets::SetOverride("levels/levels.json", "{\"levels\": [" + entry + k.look + "}]}");
+        LogCapture log;
+        game::LevelTable t = game::LevelTable::Load();
+        EXPECT_EQ(log.Count(LogLevel::Error), k.errors + 1) << "one more for the short list";
+        const game::LevelLook& l = t.levels[0].look;
+        EXPECT_EQ(t.levels[0].reward, 77) << "a bad look keeps the level";
+        if (std::string(k.look).find("teatime") != std::string::npos) {
+            EXPECT_EQ(l.time, "noon");
+            continue;
+        }
+        EXPECT_EQ(l.time, "dusk");
+        EXPECT_EQ(l.sunDirection, dusk.sunDirection);
+        EXPECT_EQ(l.skyTop, dusk.skyTop);
+        EXPECT_LT(l.fogStart, l.fogEnd);
+    }
+}
+
 
 // Numbers that parse but make no sense: each costs its own level (named with
 // the field) or tuning value, never a level that cannot be won.
@@ -191,7 +252,7 @@ TEST(SavedKeys, APurchaseIsSyncedToDiskAtOnce) {
     game::keys::WriteFirstRunDefaults();
     Prefs::SetInt("TotalScore", 9000);
     ASSERT_TRUE(game::keys::TryBuy(2, game::keys::GunPrice(2)));
-    EXPECT_EQ(Prefs::DurableFlushCountForTests(), 1);
+    EXPECT_EQ(Prefs::PendingWrites(), 0) << "on disk without waiting for the next tick";
     EXPECT_TRUE(Prefs::Close());
     std::filesystem::remove_all(dir);
 }

@@ -38,7 +38,7 @@ TEST(LevelMenus, PauseAndResumeStopAndRestartEverythingWithOneInterstitial) {
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_FALSE(Music()->enabled());
     EXPECT_TRUE(f.Shown(ui.dia_pause));
-    const float pausedAt = ui.time;
+    const double pausedAt = ui.time;
     f.Advance(1);
     EXPECT_EQ(ui.time, pausedAt);
 

@@ -122,7 +122,7 @@ TEST(LevelOutcome, FailureStopsTheWorldAndPaysNothing) {
     EXPECT_EQ(Prefs::GetInt("TotalScore"), 700);
     EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 2);
 
-    const float stoppedAt = ui.time;
+    const double stoppedAt = ui.time;
     f.Advance(3);
     EXPECT_EQ(ui.time, stoppedAt) << "the time stands with the clock";
 }

@@ -61,4 +61,30 @@ TEST_F(DeathFixture, FadeToBlackReachesItsHookOnceAfterItsLengthThenHidesTheOver
     EXPECT_EQ(hookCalls, 1);
 }
 
+// Frame steps summed in floats fall a hair short of the length (72 steps of
+// 1/60 s make 1.1999996 s); the fade must still end on the step that reaches it.
+TEST_F(DeathFixture, FadeEndsOnTheStepThatReachesItsLength) {
+    const struct {
+        float length;
+        int fps;
+        int frames;  // from the one it starts in to the one its hook runs in, the frame after it reaches its length
+    } cases[] = {
+        {1.2f, 60, 73}, {1.2f, 30, 37}, {0.5f, 60, 31}, {1.2f - 0.004f, 60, 73}, {1.2f + 0.004f, 60, 74},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << " s at " << c.fps << " FPS");
+        const float step = 1.0f / float(c.fps);
+        engine.Step(step);
+        hookCalls = 0;
+        rig.fade->StartFade({0, 0, 0, 1}, c.length, true);
+        int frames = 1;
+        while (hookCalls == 0 && frames < 1000) {
+            engine.Step(step);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_FLOAT_EQ(rig.fade->color().a, 1.0f);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "kits/fps/destructible_prop.h"
 #include "kits/fps/fps_builder.h"
@@ -130,7 +131,7 @@ TEST_F(ShotFixture, EnemiesTakeDamageOnlyWhileTheirAiIsEnabledAndTheHeadTakesMor
 TEST_F(ShotFixture, FleshImpactsAreCappedAtThreePerShot) {
     GameObject* wall = scene.CreateObject("flesh wall");
     wall->tag = "Flesh";
-    wall->layer = kCharacterLayer;
+    wall->layer = layers::kCharacters;
     wall->transform.localPosition = {0, 1, 2};
     wall->AddComponent<BoxCollider>()->size = {6, 6, 0.5f};
     Equip(1);  // eight pellets, all into the wall
