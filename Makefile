@@ -4,7 +4,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test clang layers ci bench tsan soak fuzz sounds screenshots install deb clean
+.PHONY: deps build play test clang layers ci bench tsan soak fuzz sounds screenshots install deb clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -99,3 +99,18 @@ deb: build
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-tsan build-fuzz build-clang
+
+# The browser build: WebAssembly + WebGL 2 in build-web/ (index.html, .js, .wasm, .data).
+WEB_BUILD ?= build-web
+web:
+	@bash scripts/web/build-deps $(WEB_BUILD)/deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DK9_WEB_DEPS=$(abspath $(WEB_BUILD))/deps >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+	@echo "web: $(WEB_BUILD)/index.html is ready; make serve-web serves it on http://127.0.0.1:8000/"
+
+serve-web: web
+	@cd $(WEB_BUILD) && python3 -m http.server 8000 --bind 127.0.0.1
+
+# Builds the page, serves it on 127.0.0.1 and plays the first steps in headless Chromium.
+test-web: web
+	@node web/test/run.mjs $(WEB_BUILD) $(WEB_BUILD)/test-out

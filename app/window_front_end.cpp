@@ -13,6 +13,7 @@
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "game/sound/sound_board.h"
 #include "engine/platform/system_services.h"
@@ -106,8 +107,9 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     // sound of the last one, so the file and the game keep time however slow either is.
     const bool audioClock = platform.audio().isRecording();
     double heard = 0;
-    for (; options.frames < 0 || frame < options.frames; ++frame) {
-        if (platform.PumpEvents()) break;
+    k9::platform::RunFrameLoop([&] {
+        if (options.frames >= 0 && frame >= options.frames) return false;
+        if (platform.PumpEvents()) return false;
         double dt = 0;
         if (audioClock) {
             double now = platform.audio().recordedSeconds();
@@ -126,8 +128,9 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
         const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished()) || timeUp;
         if (wantShot && last) takeShot();
         platform.Present();
-        if (last) break;
-    }
+        ++frame;
+        return !last;
+    });
     // Closed from outside (window, Ctrl+C): draw the frame once more for the shot.
     if (wantShot && !shotTaken && frame > 0) {
         k9::RenderSystem::Get().Render();

@@ -3,7 +3,7 @@
 // A coroutine frame never outlives its owner: it ends when the owner is
 // removed or its object deactivated. Rule for writers: no capturing lambdas and
 // no reference parameters in a coroutine, since the frame outlives the caller.
-#include <coroutine>
+#include "engine/core/coroutine_std.h"
 #include <cstdint>
 #include <functional>
 #include <utility>

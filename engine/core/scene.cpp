@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 
 namespace k9 {
 
@@ -125,7 +126,8 @@ static std::shared_ptr<AsyncOperation> MakeLoad(int index, bool async) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = SceneManager::NameOf(index);
     op->buildIndex = index;
-    if (async && !engine->synchronousLoads) {
+    // Without threads the scene is built on the main thread at the next frame.
+    if (async && !engine->synchronousLoads && kHasThreads) {
         op->scene = std::make_unique<Scene>(op->sceneName, index);
         SceneBuilder copy = *builder;
         AsyncOperation* raw = op.get();

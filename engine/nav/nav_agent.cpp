@@ -1,7 +1,9 @@
 #include "engine/nav/nav_agent.h"
 
+#if K9_HAS_DETOUR
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +52,9 @@ NavSystem& NavSystem::Get() {
 }
 
 NavSystem::~NavSystem() {
+#if K9_HAS_DETOUR
     if (crowd_) dtFreeCrowd(crowd_);
+#endif
 }
 
 void NavSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
@@ -59,9 +63,10 @@ void NavSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
 }
 
 void NavSystem::RebuildCrowd() {
+    for (auto* a : agents_) a->crowdIndex = -1;
+#if K9_HAS_DETOUR
     if (crowd_) dtFreeCrowd(crowd_);
     crowd_ = nullptr;
-    for (auto* a : agents_) a->crowdIndex = -1;
     if (!mesh_) return;
     crowd_ = dtAllocCrowd();
     if (!crowd_->init(kMaxAgents, 1.0f, mesh_->detourMesh())) {
@@ -72,10 +77,12 @@ void NavSystem::RebuildCrowd() {
     }
     crowd_->getEditableFilter(0)->setIncludeFlags(0xffff);
     for (auto* a : agents_) AddToCrowd(a);
+#endif
 }
 
-void NavSystem::AddToCrowd(NavMeshAgent* a) {
+void NavSystem::AddToCrowd([[maybe_unused]] NavMeshAgent* a) {
     if (!crowd_) return;
+#if K9_HAS_DETOUR
     Vec3 p = a->transform().position();
     Vec3 onMesh;
     if (!mesh_->SamplePosition(p, onMesh, {4, 8, 4})) onMesh = p;
@@ -98,6 +105,7 @@ void NavSystem::AddToCrowd(NavMeshAgent* a) {
     }
     if (a->crowdIndex < 0) Log::Warning("Navigation: no room for agent '{}'; it walks straight", a->name());
     a->destinationDirty = a->hasDestination();
+#endif
 }
 
 void NavSystem::Register(NavMeshAgent* a) {
@@ -107,7 +115,9 @@ void NavSystem::Register(NavMeshAgent* a) {
 }
 
 void NavSystem::Unregister(NavMeshAgent* a) {
+#if K9_HAS_DETOUR
     if (crowd_ && a->crowdIndex >= 0) crowd_->removeAgent(a->crowdIndex);
+#endif
     a->crowdIndex = -1;
     std::erase(agents_, a);
 }
@@ -155,6 +165,7 @@ void NavSystem::PhysicsUpdate() {
         for (auto* a : agents_) StepStraight(a, dt);
         return;
     }
+#if K9_HAS_DETOUR
     const float ext[3] = {2, 4, 2};
     for (auto* a : agents_) {
         if (a->crowdIndex < 0) continue;
@@ -202,6 +213,7 @@ void NavSystem::PhysicsUpdate() {
         a->lastWritten = next;
         Face(a, v, dt);
     }
+#endif
 }
 
 }  // namespace k9

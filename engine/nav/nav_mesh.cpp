@@ -1,9 +1,11 @@
 #include "engine/nav/nav_mesh.h"
 
+#if K9_HAS_DETOUR
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#endif
 
 #include <atomic>
 #include <cmath>
@@ -102,6 +104,7 @@ uint64_t NavMeshInput::Hash(const NavMeshSettings& s) const {
     return h;
 }
 
+#if K9_HAS_DETOUR
 NavMesh::~NavMesh() {
     if (query_) dtFreeNavMeshQuery(query_);
     if (mesh_) dtFreeNavMesh(mesh_);
@@ -223,6 +226,16 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     return out;
 }
 
+#else
+// A build without Recast/Detour has no mesh: agents walk straight to their destinations.
+NavMesh::~NavMesh() = default;
+
+std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings&) {
+    if (!input.empty()) Log::Warning("Navigation mesh: this build has no Recast/Detour; agents walk straight");
+    return nullptr;
+}
+#endif
+
 std::shared_ptr<NavMesh> NavMesh::GetOrBuild(const NavMeshInput& input, const NavMeshSettings& settings) {
     uint64_t key = input.Hash(settings);
     Cache& c = TheCache();
@@ -241,6 +254,7 @@ void NavMesh::ClearCache() {
 
 int NavMesh::BuildsSoFar() { return buildCount.load(); }
 
+#if K9_HAS_DETOUR
 bool NavMesh::SamplePosition(const Vec3& p, Vec3& out, const Vec3& extents) const {
     dtQueryFilter filter;
     filter.setIncludeFlags(kWalkFlag);
@@ -272,5 +286,10 @@ std::vector<Vec3> NavMesh::FindPath(const Vec3& a, const Vec3& b) const {
     for (int i = 0; i < nstraight; ++i) out.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     return out;
 }
+
+#else
+bool NavMesh::SamplePosition(const Vec3&, Vec3&, const Vec3&) const { return false; }
+std::vector<Vec3> NavMesh::FindPath(const Vec3&, const Vec3&) const { return {}; }
+#endif
 
 }  // namespace k9

@@ -8,6 +8,8 @@ namespace k9::platform {
 
 // True on an OpenGL ES context.
 bool GlIsEs();
+// The context's version as major * 10 + minor (33, 30...).
+int GlVersion();
 // The version line and precision defaults put before every shader body.
 std::string GlShaderPreamble();
 // glClearDepth takes a double on desktop GL and does not exist on ES.

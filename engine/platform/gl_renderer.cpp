@@ -1,6 +1,6 @@
 #include "engine/platform/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/platform/gl_text_cache.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 #include <fmt/format.h>
 

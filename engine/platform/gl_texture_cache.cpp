@@ -1,6 +1,6 @@
 #include "engine/platform/gl_texture_cache.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl.h"
 
 namespace k9::platform {
 

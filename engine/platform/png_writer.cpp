@@ -1,12 +1,26 @@
 #include "engine/platform/png_writer.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <memory>
 
 #include "engine/core/log.h"
 
+#if defined(__EMSCRIPTEN__)
+namespace k9::platform {
+
+// The browser has no files a player could open; screenshots are the canvas's.
+bool WritePng(const std::string& path, int, int, const std::vector<uint8_t>&) {
+    Log::Error("Screenshot {}: PNG files are not written in the browser", path);
+    return false;
+}
+bool ReadPng(const std::string&, int*, int*, std::vector<uint8_t>*) { return false; }
+
+}  // namespace k9::platform
+#else
 namespace k9::platform {
 
 namespace {
@@ -68,3 +82,4 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8
 }
 
 }  // namespace k9::platform
+#endif

@@ -1,19 +1,28 @@
 #include "engine/platform/sdl_window.h"
 
 #include <SDL.h>
+#if defined(__linux__)
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/gl.h"
+#include "engine/platform/gl_api.h"
 
 namespace k9::platform {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+constexpr bool kEsOnly = true;
+#else
+constexpr bool kEsOnly = false;
+#endif
 
 bool DriverWasRequested() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
@@ -89,11 +98,13 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
         return false;
     }
     std::string coreError, esError;
-    if (config.api != GlApi::Gles) {
+    // A browser has only WebGL 2, which is OpenGL ES 3.0.
+    const bool esOnly = config.api == GlApi::Gles || kEsOnly;
+    if (!esOnly) {
         if (OpenWith(config, false, &coreError)) return true;
         if (config.api == GlApi::Auto) Log::Warning("No OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", coreError);
     }
-    if (config.api != GlApi::Core && OpenWith(config, true, &esError)) return true;
+    if ((esOnly || config.api != GlApi::Core) && OpenWith(config, true, &esError)) return true;
     if (error) *error = coreError.empty() ? esError : esError.empty() ? coreError : coreError + "; " + esError;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -134,7 +145,7 @@ bool SdlWindow::OpenWith(const WindowConfig& config, bool gles, std::string* err
     SDL_GL_MakeCurrent(window_, context_);
     KeepGlDriversLoaded();
     // Drivers may hand back another API or an older version than asked for.
-    if (epoxy_is_desktop_gl() == gles || epoxy_gl_version() < (gles ? 30 : 33))
+    if (GlIsEs() != gles || GlVersion() < (gles ? 30 : 33))
         return fail(std::string(api) + ": the driver gave " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     gles_ = gles;
     // Adaptive vsync first; plain vsync where the driver lacks it.

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -371,7 +372,7 @@ bool SameValue(const Entry& e, ValueType type, int intValue, float floatValue) {
     if (e.type != type) return false;
     if (type == ValueType::Int) return e.intValue == intValue;
     // Bitwise, so 0.0 and -0.0 count as different values.
-    return std::bit_cast<std::uint32_t>(e.floatValue) == std::bit_cast<std::uint32_t>(floatValue);
+    return std::memcmp(&e.floatValue, &floatValue, sizeof floatValue) == 0;
 }
 
 void Put(const std::string& key, ValueType type, int intValue, float floatValue) {

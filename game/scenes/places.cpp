@@ -286,7 +286,9 @@ void BankFront(Kit& k) {
     k.Add(MeshKind::Box, {-2.3f, 7.0f, 0}, {0.1f, 0.5f, 5}, {0.95f, 0.75f, 0.15f, 1});
     for (int s = 0; s < 3; ++s) k.Add(MeshKind::Box, {-1.6f - float(s) * 0.4f, 0.1f + float(s) * 0.12f, 0}, {0.4f, 0.24f, 13 - float(s)}, kStone);
     k.Add(MeshKind::Box, {-0.25f, 1.6f, 0}, {0.1f, 3, 2.4f}, {0.3f, 0.2f, 0.1f, 1});
-    k.Solid({-1.4f, 0, 0}, {0.8f, 6.4f, 12});
+    // Only the wall behind the columns is solid: a solid colonnade stopped every shot at the
+    // robbers in front of the bank, and the mission could not be won.
+    k.Solid({-0.1f, 0, 0}, {0.2f, 7, 14});
 }
 
 void CafeFront(Kit& k) {

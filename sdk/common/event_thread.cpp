@@ -1,10 +1,15 @@
 #include "sdk/common/event_thread.h"
 
+#include "engine/core/threads.h"
+
 namespace sdk {
 
 void EventThread::Post(double delaySeconds, std::function<void()> job) {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) {
+    if (!k9::kHasThreads) {
+        if (!frameJob_) frameJob_ = k9::FrameJobs::Add([this] { RunDue(); });
+        stop_ = false;
+    } else if (!thread_.joinable()) {
         stop_ = false;
         thread_ = std::thread([this] { Run(); });
     }
@@ -20,6 +25,7 @@ void EventThread::Stop() {
         std::lock_guard lock(mutex_);
         stop_ = true;
         dropped.swap(jobs_);
+        if (frameJob_) k9::FrameJobs::Remove(std::exchange(frameJob_, 0));
         t = std::move(thread_);
         cv_.notify_all();
     }
@@ -29,6 +35,7 @@ void EventThread::Stop() {
 }
 
 void EventThread::WaitIdle() {
+    if (!k9::kHasThreads) return RunDue();
     auto now = Clock::now();
     std::unique_lock lock(mutex_);
     idleCv_.wait(lock, [&] { return stop_ || (!running_ && (jobs_.empty() || jobs_.begin()->first.first > now)); });
@@ -58,6 +65,18 @@ void EventThread::Run() {
         idleCv_.notify_all();
     }
     idleCv_.notify_all();
+}
+void EventThread::RunDue() {
+    const auto now = Clock::now();
+    std::unique_lock lock(mutex_);
+    while (!stop_ && !jobs_.empty() && jobs_.begin()->first.first <= now) {
+        auto first = jobs_.begin();
+        auto job = std::move(first->second);
+        jobs_.erase(first);
+        lock.unlock();
+        job();
+        lock.lock();
+    }
 }
 
 }  // namespace sdk

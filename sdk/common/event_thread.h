@@ -1,7 +1,8 @@
 #pragma once
 // An SDK stand-in's own thread: loads complete and events are raised here,
 // after a simulated network latency, as a real SDK raises them on its threads.
-// Each stand-in (mobile ads, Unity Ads) runs one.
+// Each stand-in (mobile ads, Unity Ads) runs one. In a build without threads
+// the jobs run on the main thread between frames instead, at the same times.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Run();
+    // Runs the jobs due by now on the calling thread (builds without threads).
+    void RunDue();
 
     std::mutex mutex_;
     std::condition_variable cv_;
@@ -39,6 +42,7 @@ private:
     bool stop_ = false;
     bool running_ = false;
     std::thread thread_;
+    int frameJob_ = 0;
 };
 
 }  // namespace sdk
