@@ -4,19 +4,19 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/analytics/analytics.h"
-#include "engine/core/core.h"
-#include "engine/input/input_system.h"
-#include "engine/prefs/data_dir_lock.h"
-#include "engine/prefs/prefs.h"
-#include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
 #include "app/autoplay/autoplay_driver.h"
 #include "app/pose_director.h"
 #include "app/screen_stager.h"
 #include "app/version.h"
 #include "app/window_front_end.h"
+#include "engine/analytics/analytics.h"
+#include "engine/core/core.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/sdl_files.h"
+#include "engine/prefs/data_dir_lock.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "game/ads/mediation/mediation_object.h"
 #include "game/scenes/build_list.h"
 
@@ -57,7 +57,8 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     switch (lock.Acquire(options.dataDir, &lockProblem)) {
         case k9::DataDirLock::Result::Locked: break;
         case k9::DataDirLock::Result::HeldByAnother:
-            std::fprintf(stderr, "k9patrol: the game is already running with the data folder %s\n", options.dataDir.string().c_str());
+            std::fprintf(stderr, "k9patrol: the game is already running with the data folder %s\n",
+                         options.dataDir.string().c_str());
             return 2;
         case k9::DataDirLock::Result::Unavailable:
             k9::Log::Warning("Cannot lock the data folder ({}); a second game on it would not be noticed", lockProblem);
@@ -70,7 +71,8 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
     k9::Log::Info("Assets from {}", k9::Assets::Root().string());
     // A staged screen starts from a store of its own, leaving the player's alone.
-    const game::frontend::TourScreen* show = options.show.empty() ? nullptr : game::frontend::FindTourScreen(options.show);
+    const game::frontend::TourScreen* show =
+        options.show.empty() ? nullptr : game::frontend::FindTourScreen(options.show);
     if (show) {
         k9::Prefs::OpenInMemory();
         game::frontend::PrepareTourStore(*show);
@@ -134,7 +136,8 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             k9::RenderSystem::Get().nullRenderer().collect = false;
             const float step = 1.0f / 60.0f;
             const int limit = options.seconds > 0 ? int(options.seconds / step + 0.5) : -1;
-            for (int frame = 0; (options.frames < 0 || frame < options.frames) && (limit < 0 || frame < limit); ++frame) {
+            for (int frame = 0; (options.frames < 0 || frame < options.frames) && (limit < 0 || frame < limit);
+                 ++frame) {
                 engine.Step(step);
                 if (engine.quitRequested() || (stager && stager->done())) break;
             }

@@ -33,19 +33,24 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--headless", nullptr, "no window and no sound device; fixed step of 1/60 s as fast as the machine goes",
          [](Options& o, const std::string&) { return o.headless = true; }},
-        {"--frames", "N", "stop after N frames", [](Options& o, const std::string& v) { return ParseInt(v, 0, 1 << 30, o.frames); }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const std::string& v) { return ParseInt(v, 0, 1 << 30, o.frames); }},
         {"--data-dir", "DIR", "settings, analytics and log files go here",
          [](Options& o, const std::string& v) { return !v.empty() && (o.dataDir = v, true); }},
-        {"--scene", "NAME", "start in that scene instead of the first", [](Options& o, const std::string& v) { return !v.empty() && (o.scene = v, true); }},
+        {"--scene", "NAME", "start in that scene instead of the first",
+         [](Options& o, const std::string& v) { return !v.empty() && (o.scene = v, true); }},
         {"--assets", "DIR", "load the data assets from this folder",
          [](Options& o, const std::string& v) { return !v.empty() && (o.assetsDir = v, true); }},
         {"--level", "N", "with --scene GamePlay: the level to play, 0 to 14",
          [](Options& o, const std::string& v) { return ParseInt(v, 0, 14, o.level); }},
-        {"--character", "C", "with --level: the rider, 0 to 2", [](Options& o, const std::string& v) { return ParseInt(v, 0, 2, o.character); }},
-        {"--gun", "G", "with --level: the gun, 0 to 4", [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
+        {"--character", "C", "with --level: the rider, 0 to 2",
+         [](Options& o, const std::string& v) { return ParseInt(v, 0, 2, o.character); }},
+        {"--gun", "G", "with --level: the gun, 0 to 4",
+         [](Options& o, const std::string& v) { return ParseInt(v, 0, 4, o.gun); }},
         {"--screenshot", "PATH", "write the last rendered frame as PNG before exit",
          [](Options& o, const std::string& v) { return !v.empty() && (o.screenshot = v, true); }},
-        {"--pose", "WHAT", "with --level: skip the objective and stand for a picture: riding or foot (at the checkpoint)",
+        {"--pose", "WHAT",
+         "with --level: skip the objective and stand for a picture: riding or foot (at the checkpoint)",
          [](Options& o, const std::string& v) { return (v == "riding" || v == "foot") && (o.pose = v, true); }},
         {"--seconds", "S", "stop after S seconds (real time in a window, game time headless)",
          [](Options& o, const std::string& v) {
@@ -64,7 +69,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) {
              return (v == "innocent" || v == "late" || v == "death") && (o.autoplayLose = v, true);
          }},
-        {"--json", nullptr, "with --autoplay: one JSON object per level", [](Options& o, const std::string&) { return o.json = true; }},
+        {"--json", nullptr, "with --autoplay: one JSON object per level",
+         [](Options& o, const std::string&) { return o.json = true; }},
         {"--seed", "N", "seed every random source, so a run repeats exactly",
          [](Options& o, const std::string& v) {
              int n = 0;
@@ -72,7 +78,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--chaos", nullptr, "with --autoplay: random extra taps, pauses, back presses and garage detours",
          [](Options& o, const std::string&) { return o.chaos = true; }},
-        {"--human", nullptr, "with --autoplay: play with a person's limits (reaction, hand speed, only what the screen shows)",
+        {"--human", nullptr,
+         "with --autoplay: play with a person's limits (reaction, hand speed, only what the screen shows)",
          [](Options& o, const std::string&) { return o.human = true; }},
         {"--show", "SCREEN", "stage a front-end screen from a store in memory, then exit; 'list' names them",
          [](Options& o, const std::string& v) { return !v.empty() && (o.show = v, true); }},
@@ -80,7 +87,8 @@ const std::vector<Flag>& Flags() {
          [](Options& o, const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
         {"--gles", nullptr, "draw on an OpenGL ES 3.0 context instead of OpenGL 3.3 core",
          [](Options& o, const std::string&) { return o.gles = true; }},
-        {"--render-scale", "S", "the 3D pass's share of the screen's resolution: 0.6 to 1 fixes it, 0 lets it follow the frame time",
+        {"--render-scale", "S",
+         "the 3D pass's share of the screen's resolution: 0.6 to 1 fixes it, 0 lets it follow the frame time",
          [](Options& o, const std::string& v) {
              char* end = nullptr;
              const float f = std::strtof(v.c_str(), &end);
@@ -138,8 +146,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
     }
     if (o.headless && !o.screenshot.empty()) {
-        r.error = "--screenshot needs a rendered frame and --headless renders none (render offscreen instead: "
-                  "SDL_VIDEODRIVER=offscreen without --headless)";
+        r.error =
+            "--screenshot needs a rendered frame and --headless renders none (render offscreen instead: "
+            "SDL_VIDEODRIVER=offscreen without --headless)";
         return r;
     }
     if (!o.show.empty() && o.show != "list" && !game::frontend::FindTourScreen(o.show)) {
@@ -177,7 +186,8 @@ std::optional<std::vector<int>> ParseLevelList(const std::string& text) {
         if (dash == std::string::npos) {
             if (!ParseInt(part, 0, kLast, lo)) return std::nullopt;
             hi = lo;
-        } else if (!ParseInt(part.substr(0, dash), 0, kLast, lo) || !ParseInt(part.substr(dash + 1), 0, kLast, hi) || hi < lo) {
+        } else if (!ParseInt(part.substr(0, dash), 0, kLast, lo) || !ParseInt(part.substr(dash + 1), 0, kLast, hi) ||
+                   hi < lo) {
             return std::nullopt;
         }
         for (int i = lo; i <= hi; ++i) levels.insert(i);

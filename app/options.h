@@ -1,7 +1,7 @@
 #pragma once
 // Command-line flags of the k9patrol executable, parsed from one table.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    int frames = -1;  // -1: run until quit
+    int frames = -1;                // -1: run until quit
     std::filesystem::path dataDir;  // empty: the platform's default data folder
     std::string scene;
     std::filesystem::path assetsDir;
@@ -23,7 +23,7 @@ struct Options {
     double seconds = -1;  // stop after this long; -1: no limit
     bool help = false;
     bool version = false;
-    bool gles = false;  // ask for an OpenGL ES 3.0 context instead of 3.3 core
+    bool gles = false;       // ask for an OpenGL ES 3.0 context instead of 3.3 core
     float renderScale = -1;  // --render-scale: 0 follows the frame time, 0.6 to 1 fixes it; -1: the saved setting
     bool overdraw = false;   // --overdraw: show how many layers each pixel of the world was shaded
     // --autoplay: the levels the bot plays, in order; empty when a person plays.

@@ -22,7 +22,8 @@ void TurnTowardPlace(game::UIScript& ui) {
     if (!root || !officer) return;
     for (int i = 0; i < root->childCount(); ++i) {
         k9::GameObject* place = root->GetChild(i);
-        k9::GameObject* centre = place->tag == game::places::kPlaceTag ? place->FindChild(game::places::kPlaceCentreName) : nullptr;
+        k9::GameObject* centre =
+            place->tag == game::places::kPlaceTag ? place->FindChild(game::places::kPlaceCentreName) : nullptr;
         auto* look = officer->GetComponent<k9::kits::FpsController>();
         if (!centre || !look) continue;
         k9::Vec3 to = centre->transform.position() - officer->transform.position();
@@ -69,7 +70,8 @@ void PoseDirector::PostLateUpdate() {
     if (step_ >= 1 && t >= (foot ? kArrive + kFootShot : kRidingShot)) {
         if (auto* gl = dynamic_cast<k9::platform::GlRenderer*>(&k9::RenderSystem::Get().renderer())) {
             const auto& s = gl->stats();
-            k9::Log::Info("Pose frame: {} world draw calls, {} instances, {} triangles", s.worldDrawCalls, s.instances, s.triangles);
+            k9::Log::Info("Pose frame: {} world draw calls, {} instances, {} triangles", s.worldDrawCalls, s.instances,
+                          s.triangles);
         }
         engine_.RequestQuit();
     }

@@ -6,21 +6,21 @@
 #include "game/frontend/menu_art.h"
 
 #include <cstdio>
-#include <thread>
 #include <memory>
+#include <thread>
 
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
-#include "engine/prefs/prefs.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_platform.h"
-#include "game/sound/sound_board.h"
 #include "engine/platform/system_services.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/config/url_opener.h"
 #include "game/frontend/clipboard.h"
+#include "game/sound/sound_board.h"
 
 namespace app {
 
@@ -70,7 +70,8 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     if (scale < 0) {
         scale = k9::Prefs::GetFloat(kRenderScaleKey);
         if (scale != 0 && !(scale >= k9::DynamicResolution::kFloor && scale <= 1.0f)) {
-            k9::Log::Warning("Setting {} = {} is not 0 or 0.6 to 1; the 3D resolution follows the frame time", kRenderScaleKey, scale);
+            k9::Log::Warning("Setting {} = {} is not 0 or 0.6 to 1; the 3D resolution follows the frame time",
+                             kRenderScaleKey, scale);
             scale = 0;
         }
     }

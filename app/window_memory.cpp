@@ -16,8 +16,8 @@ RememberedWindow LoadRememberedWindow() {
             w.bounds.width = width;
             w.bounds.height = height;
         } else {
-            k9::Log::Warning("Stored window size {}x{} is outside {}..{}; using {}x{}", width, height, window_keys::kMinSize,
-                             window_keys::kMaxSize, w.bounds.width, w.bounds.height);
+            k9::Log::Warning("Stored window size {}x{} is outside {}..{}; using {}x{}", width, height,
+                             window_keys::kMinSize, window_keys::kMaxSize, w.bounds.width, w.bounds.height);
         }
     }
     if (Prefs::HasKey(window_keys::kX) && Prefs::HasKey(window_keys::kY)) {

@@ -104,10 +104,8 @@ public:
             const double ns = Nanoseconds(r);
             const char* unit = UnitOf(goal);
             const char* verdict = "";
-            if (goal && goal->judge)
-                verdict = goal->judge(r);
-            else if (goal && goal->limit > 0)
-                verdict = ToUnit(ns, unit) <= goal->limit ? "met" : "MISSED";
+            if (goal && goal->judge) verdict = goal->judge(r);
+            else if (goal && goal->limit > 0) verdict = ToUnit(ns, unit) <= goal->limit ? "met" : "MISSED";
             std::printf("%-44s %11.2f %-2s  %-40s %s\n", name.c_str(), ToUnit(ns, unit), unit, goal ? goal->goal : "-",
                         verdict);
         }

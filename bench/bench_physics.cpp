@@ -68,7 +68,8 @@ void CityCasts(benchmark::State& state, float radius) {
         }
     }
     double casts = double(state.iterations()) * double(city.origins.size());
-    state.counters["us_per_cast"] = benchmark::Counter(casts / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_cast"] =
+        benchmark::Counter(casts / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] = double(hits) / casts;
 }
 

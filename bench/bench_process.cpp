@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -84,7 +84,8 @@ void BM_ExecToFirstMenuFrame(benchmark::State& state) {
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            execl(exe.c_str(), exe.c_str(), "--scene", "Menu", "--frames", "1", "--data-dir", tmp.path().c_str(), nullptr);
+            execl(exe.c_str(), exe.c_str(), "--scene", "Menu", "--frames", "1", "--data-dir", tmp.path().c_str(),
+                  nullptr);
             _exit(127);
         }
         int status = 0;
@@ -93,6 +94,11 @@ void BM_ExecToFirstMenuFrame(benchmark::State& state) {
     }
     state.counters["failures"] = failures;
 }
-BENCHMARK(BM_ExecToFirstMenuFrame)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExecToFirstMenuFrame)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "engine/core/core.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/showcase.h"
-#include "engine/render/render_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
     state.counters["overdraw"] = pixels.empty() ? -1 : Quantile(pixels, 0.5) / (worldPixels / n);
     state.counters["scale"] = Quantile(scales, 0.5);
     state.counters["fixed_scale"] = fixedPercent / 100.0;
-    state.SetLabel(fmt::format("level {}, {}", state.range(0), fixedPercent ? fmt::format("fixed at {}%", fixedPercent) : "dynamic"));
+    state.SetLabel(fmt::format("level {}, {}", state.range(0),
+                               fixedPercent ? fmt::format("fixed at {}%", fixedPercent) : "dynamic"));
     platform.Close();
 }
 // Levels 0, 4 and 12 (the busiest), at full resolution and with the resolution following the frame time.

@@ -73,7 +73,8 @@ void BM_TypeObjectiveLetterWholeString(benchmark::State& state) {
     int64_t bytes = 0;
     for (auto _ : state) {
         auto image = fonts.Render(kObjective.substr(0, letters), kPixels, false, kWrap, k9::platform::TextAlign::Left);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
         bytes += int64_t(image.rgba.size());
         if (++letters > kObjective.size()) letters = 1;
     }

@@ -77,8 +77,12 @@ void SeedAdSandbox(uint32_t seed) {
 }
 
 AutoplayDriver::AutoplayDriver(const Options& options, std::FILE* out)
-    : out_(out), json_(options.json), chaos_(options.chaos), seeded_(options.seed.has_value()),
-      lose_(LoseKindFromName(options.autoplayLose)), runs_(PlanRuns(options.autoplayLevels, lose_)),
+    : out_(out),
+      json_(options.json),
+      chaos_(options.chaos),
+      seeded_(options.seed.has_value()),
+      lose_(LoseKindFromName(options.autoplayLose)),
+      runs_(PlanRuns(options.autoplayLevels, lose_)),
       rng_(options.seed.value_or(1)) {
     if (options.seed) SeedAdSandbox(*options.seed);
     if (options.human) {
@@ -88,7 +92,8 @@ AutoplayDriver::AutoplayDriver(const Options& options, std::FILE* out)
         clicker_.cooldownFrames = 15;  // a reaction time between presses on the menus too
     }
     std::fprintf(stderr, "autoplay: levels %s%s%s%s\n", LevelList(options.autoplayLevels).c_str(),
-                 options.autoplayLose.empty() ? "" : (", losing by " + options.autoplayLose).c_str(), chaos_ ? ", with chaos" : "", options.human ? ", with human limits" : "");
+                 options.autoplayLose.empty() ? "" : (", losing by " + options.autoplayLose).c_str(),
+                 chaos_ ? ", with chaos" : "", options.human ? ", with human limits" : "");
 }
 
 void AutoplayDriver::Attach(k9::Engine& engine) {
@@ -241,7 +246,8 @@ void AutoplayDriver::StepFrontEnd() {
         if (!panel) continue;
         // The shown rider or gun may not be owned yet: the arrows lead back to one that is.
         if (k9::Button* next = FindButton(panel, "Btn_Next")) {
-            if (clicker_.Click(next) && std::string_view(panelName) == game::kGunsPanelName) awaitLevelFrames_ = kAwaitLevelFrames;
+            if (clicker_.Click(next) && std::string_view(panelName) == game::kGunsPanelName)
+                awaitLevelFrames_ = kAwaitLevelFrames;
         } else if (k9::Button* left = FindButton(panel, "Btn_Left")) clicker_.Click(left);
         return;
     }
@@ -259,7 +265,8 @@ void AutoplayDriver::StepLevel(game::UIScript& ui) {
         frontFrames_ = 0;
         awaitLevelFrames_ = 0;
         if (const PlannedRun* run = CurrentRun(); run && run->level != game::General::CurrentLevel)
-            k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level, game::General::CurrentLevel);
+            k9::Log::Warning("autoplay: meant to play level {} but the game opened level {}", run->level,
+                             game::General::CurrentLevel);
     }
     if (!level_.outcomeSeen) {
         level_.gameSeconds += k9::Time::deltaTime;
@@ -319,19 +326,23 @@ void AutoplayDriver::DescribeStuck(game::UIScript& ui) const {
         return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
     };
     const auto* overlay = k9::GameObject::FindObjectOfType<Orvex::TestAdOverlay>();
-    const char* pause = !Active(ui.dia_pause) ? "closed" : FindButton(ui.dia_pause.get(), "Btn_Resume") ? "open" : "open without a live Resume";
+    const char* pause = !Active(ui.dia_pause)                          ? "closed"
+                        : FindButton(ui.dia_pause.get(), "Btn_Resume") ? "open"
+                                                                       : "open without a live Resume";
     std::fprintf(stderr,
-                 "autoplay: level %d stuck: objective %s, pause %s, full-screen ads %zu, bike %s, officer %s, dog %s, checkpoint %s, shots %d, "
+                 "autoplay: level %d stuck: objective %s, pause %s, full-screen ads %zu, bike %s, officer %s, dog %s, "
+                 "checkpoint %s, shots %d, "
                  "clock x%.2f\n",
-                 game::General::CurrentLevel, Active(ui.objective) ? "open" : "closed", pause, overlay ? overlay->DrawnCount() : size_t(0),
-                 where(ui.bicycle).c_str(), where(ui.stickman).c_str(), at(dog).c_str(), at(checkpoint).c_str(), gunner_.shotsFired(),
-                 double(k9::Time::timeScale));
+                 game::General::CurrentLevel, Active(ui.objective) ? "open" : "closed", pause,
+                 overlay ? overlay->DrawnCount() : size_t(0), where(ui.bicycle).c_str(), where(ui.stickman).c_str(),
+                 at(dog).c_str(), at(checkpoint).c_str(), gunner_.shotsFired(), double(k9::Time::timeScale));
 }
 
 void AutoplayDriver::PlayLevel(game::UIScript& ui) {
     const PlannedRun* run = CurrentRun();
     if (!run) return;
-    const LevelIntent intent = run->expectSuccess ? IntentFor(run->level, LoseKind::None) : IntentFor(run->level, lose_);
+    const LevelIntent intent =
+        run->expectSuccess ? IntentFor(run->level, LoseKind::None) : IntentFor(run->level, lose_);
 
     if (Active(ui.dia_pause)) {
         ReleaseAll();
@@ -341,7 +352,8 @@ void AutoplayDriver::PlayLevel(game::UIScript& ui) {
     }
     if (Active(ui.objective)) {
         if (clicker_.ready()) clicker_.CloseFullScreenAd();
-        if (auto* ok = ui.btn_okay ? ui.btn_okay->GetComponent<k9::Button>() : nullptr; ok && ok->interactable && clicker_.ready())
+        if (auto* ok = ui.btn_okay ? ui.btn_okay->GetComponent<k9::Button>() : nullptr;
+            ok && ok->interactable && clicker_.ready())
             clicker_.Click(ok);
         return;
     }
@@ -390,8 +402,8 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
         if (Active(ui.dia_pause)) {
             clicker_.Click(FindButton(ui.dia_pause.get(), "Btn_Resume"));  // waits out the click cooldown itself
         } else if (++level_.awaitFrames > kDialogGiveUpFrames) {
-            std::fprintf(stderr, "autoplay: level %d ended but its %s dialog never opened\n", game::General::CurrentLevel,
-                         level_.success ? "success" : "failure");
+            std::fprintf(stderr, "autoplay: level %d ended but its %s dialog never opened\n",
+                         game::General::CurrentLevel, level_.success ? "success" : "failure");
             Report("stuck", level_.gameSeconds, level_.frames, 0);
             return Finish();
         }
@@ -405,7 +417,8 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
         if (level_.success) stuckRestarts_ = 0;
         const PlannedRun* now = CurrentRun();
         // Chaos can cost a level the bot meant to win; it tries again so the soak goes on.
-        if (chaos_ && now && now->expectSuccess && !level_.success) runs_.insert(runs_.begin() + long(runIndex_) + 1, *now);
+        if (chaos_ && now && now->expectSuccess && !level_.success)
+            runs_.insert(runs_.begin() + long(runIndex_) + 1, *now);
         now = CurrentRun();
         const PlannedRun* next = runIndex_ + 1 < runs_.size() ? &runs_[runIndex_ + 1] : nullptr;
         level_.replay = next && now && next->level == now->level;  // play it again straight away
@@ -414,7 +427,8 @@ void AutoplayDriver::AfterOutcome(game::UIScript& ui) {
     }
     if (!clicker_.ready() || clicker_.CloseFullScreenAd()) return;
     const bool detour = level_.success && Chance(0.3);
-    const char* button = level_.success ? (detour ? "Btn_Garage" : "Btn_Next") : (level_.replay ? "Btn_Restart" : "Btn_Levels");
+    const char* button =
+        level_.success ? (detour ? "Btn_Garage" : "Btn_Next") : (level_.replay ? "Btn_Restart" : "Btn_Levels");
     if (k9::Button* b = FindButton(dialog, button); b && clicker_.Click(b) && detour) garageDetour_ = true;
 }
 

@@ -23,7 +23,9 @@ constexpr float kComfortRange = 22.0f;    // walk in closer than this before tru
 constexpr float kBodyHalfWidth = 0.22f;
 
 float Yaw(const k9::Vec3& d) { return std::atan2(d.x, d.z) * kRadToDeg; }
-float Pitch(const k9::Vec3& d) { return std::asin(std::clamp(d.y / std::max(glm::length(d), 1e-6f), -1.0f, 1.0f)) * kRadToDeg; }
+float Pitch(const k9::Vec3& d) {
+    return std::asin(std::clamp(d.y / std::max(glm::length(d), 1e-6f), -1.0f, 1.0f)) * kRadToDeg;
+}
 
 k9::GameObject* RootOf(k9::GameObject* g) {
     while (g && g->parent()) g = g->parent();
@@ -45,7 +47,8 @@ k9::GameObject* OwnerOf(k9::GameObject* g) {
 
 bool Alive(k9::GameObject* person) {
     if (auto* s = person->GetComponent<game::PersonState>(); s && s->dead) return false;
-    if (auto* d = person->GetComponent<k9::kits::CharacterDamage>(); d && (d->dead() || d->hitPoints <= 0)) return false;
+    if (auto* d = person->GetComponent<k9::kits::CharacterDamage>(); d && (d->dead() || d->hitPoints <= 0))
+        return false;
     return true;
 }
 
@@ -124,7 +127,8 @@ bool Gunner::SparedNearLine(const k9::Vec3& eye, const k9::Vec3& dir, float targ
     return false;
 }
 
-void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets, const std::vector<std::string>& spared) {
+void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets,
+                 const std::vector<std::string>& spared) {
     k9::InputFeed::SetGamepadConnected(false);
     if (fireFrame_) {
         // The shot's press is in; let go, and keep the view still while the button moves.
@@ -141,9 +145,11 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
 
     Aim aim = PickTarget(eye, targets, false);
     // Armed men all down and the level still open: a shot into a body makes sure, as a player would.
-    if (!aim.body && std::find(targets.begin(), targets.end(), "Flesh") != targets.end()) aim = PickTarget(eye, {"Flesh"}, true);
+    if (!aim.body && std::find(targets.begin(), targets.end(), "Flesh") != targets.end())
+        aim = PickTarget(eye, {"Flesh"}, true);
     // A person knows only the targets the minimap marks or the view shows.
-    if (aim.body && human && glm::length(aim.point - eye) > human->mapReach && !InSight(eye, forward, aim.point, 35.0f, RootOf(player)))
+    if (aim.body && human && glm::length(aim.point - eye) > human->mapReach &&
+        !InSight(eye, forward, aim.point, 35.0f, RootOf(player)))
         aim = {};
     if (!aim.body) {
         Release();

@@ -39,8 +39,8 @@ public:
 
 private:
     struct Aim {
-        k9::GameObject* body = nullptr;  // the object whose collider a shot must strike
-        k9::GameObject* owner = nullptr; // the character it belongs to
+        k9::GameObject* body = nullptr;   // the object whose collider a shot must strike
+        k9::GameObject* owner = nullptr;  // the character it belongs to
         k9::Vec3 point{0};
     };
     // The nearest target standing (or, with `fallen`, lying) whose body can still be struck.

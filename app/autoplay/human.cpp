@@ -51,13 +51,15 @@ void RidingKeys::Play(const RideCommand& c, float dt) {
     Hold(1, press && c.steer < 0);
 }
 
-bool InSight(const k9::Vec3& eye, const k9::Vec3& forward, const k9::Vec3& point, float halfAngleDegrees, const k9::GameObject* ignore) {
+bool InSight(const k9::Vec3& eye, const k9::Vec3& forward, const k9::Vec3& point, float halfAngleDegrees,
+             const k9::GameObject* ignore) {
     k9::Vec3 to = point - eye;
     const float d = glm::length(to);
     if (d < 0.5f) return true;
     to /= d;
     if (glm::dot(to, glm::normalize(forward)) < std::cos(glm::radians(halfAngleDegrees))) return false;
-    for (const k9::RaycastHit& h : k9::Physics::RaycastAll(eye, to, d - 0.5f, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
+    for (const k9::RaycastHit& h :
+         k9::Physics::RaycastAll(eye, to, d - 0.5f, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
         if (!h.collider || h.collider->attachedRigidbody()) continue;
         if (ignore && h.gameObject && (h.gameObject == ignore || h.gameObject->IsChildOf(ignore))) continue;
         return false;

@@ -15,12 +15,12 @@
 namespace app::autoplay {
 
 struct HumanLimits {
-    float reaction = 0.25f;      // s from seeing to acting
-    float maxTurnSpeed = 240.0f; // degrees per second the mouse turns the view at most
-    float aimGain = 8.0f;        // per second: how quickly the aim closes on what it wants
-    float jitter = 0.12f;        // degrees of hand tremor per frame (standard deviation)
-    float steadyFor = 0.12f;     // s the crosshair must have sat on the target before the press is decided
-    float mapReach = 70.0f;      // metres the minimap shows around the officer
+    float reaction = 0.25f;       // s from seeing to acting
+    float maxTurnSpeed = 240.0f;  // degrees per second the mouse turns the view at most
+    float aimGain = 8.0f;         // per second: how quickly the aim closes on what it wants
+    float jitter = 0.12f;         // degrees of hand tremor per frame (standard deviation)
+    float steadyFor = 0.12f;      // s the crosshair must have sat on the target before the press is decided
+    float mapReach = 70.0f;       // metres the minimap shows around the officer
 };
 
 // Values as they were `delay` seconds of game time ago; nothing until that long has passed.

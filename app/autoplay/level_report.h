@@ -20,8 +20,8 @@ struct LevelReport {
     bool AsIntended() const { return outcome == (expectedSuccess ? "success" : "failure"); }
 
     std::string Line() const {
-        std::string line = fmt::format("level {}: {} in {:.1f} s game time, reward {}, coins {}", level, outcome, gameSeconds, reward,
-                                       coinsAfter);
+        std::string line = fmt::format("level {}: {} in {:.1f} s game time, reward {}, coins {}", level, outcome,
+                                       gameSeconds, reward, coinsAfter);
         if (!AsIntended()) line += fmt::format(" (meant to end in {})", expectedSuccess ? "success" : "failure");
         return line;
     }

@@ -15,14 +15,14 @@ namespace app::autoplay {
 
 namespace {
 
-constexpr float kCrumbSpacing = 1.5f;    // metres between trail points
+constexpr float kCrumbSpacing = 1.5f;  // metres between trail points
 constexpr float kCrumbReached = 3.0f;
 constexpr float kLookAhead = 45.0f;      // farthest trail point worth a sight check
 constexpr float kSightHalfWidth = 1.0f;  // the lane the bike needs, each side of its centre
 constexpr float kSightBehind = 1.2f;     // sight rays start this far behind the bike's middle
 constexpr float kWallClearance = 2.5f;   // the dog hugs corners; the bike keeps off them
 constexpr float kCheckpointNearDog = 8.0f;
-constexpr float kStuckAfter = 1.2f;      // seconds pedalling without moving
+constexpr float kStuckAfter = 1.2f;  // seconds pedalling without moving
 constexpr float kReverseFor = 1.4f;
 
 k9::Vec3 Flat(k9::Vec3 v) { return {v.x, 0, v.z}; }
@@ -40,7 +40,8 @@ bool ClearRun(const k9::Vec3& from, const k9::Vec3& to, const k9::GameObject* bi
     const k9::Vec3 a = Flat(from) + k9::Vec3(0, 0.7f, 0) - d * kSightBehind;
     const k9::Vec3 side(d.z, 0, -d.x);
     for (float offset : {0.0f, -kSightHalfWidth, kSightHalfWidth}) {
-        for (const k9::RaycastHit& h : k9::Physics::RaycastAll(a + side * offset, d, len + kSightBehind, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
+        for (const k9::RaycastHit& h : k9::Physics::RaycastAll(a + side * offset, d, len + kSightBehind, k9::kAllLayers,
+                                                               k9::QueryTriggers::Ignore)) {
             const k9::GameObject* g = h.gameObject;
             if (g && bike && (g == bike || g->IsChildOf(bike))) continue;
             if (h.distance < kSightBehind * 0.8f) continue;  // behind the bike's middle
@@ -53,7 +54,8 @@ bool ClearRun(const k9::Vec3& from, const k9::Vec3& to, const k9::GameObject* bi
 // A trail point moved away from the solid things beside it, so the bike's line keeps clear of corners.
 k9::Vec3 OffTheWalls(k9::Vec3 p) {
     const k9::Vec3 probe = Flat(p) + k9::Vec3(0, 0.7f, 0);
-    for (k9::Collider* c : k9::Physics::OverlapSphere(probe, kWallClearance, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
+    for (k9::Collider* c :
+         k9::Physics::OverlapSphere(probe, kWallClearance, k9::kAllLayers, k9::QueryTriggers::Ignore)) {
         if (c->attachedRigidbody()) continue;  // people and cars move on
         const k9::Bounds b = c->bounds();
         const k9::Vec3 nearest = glm::clamp(probe, b.min, b.max);
@@ -157,7 +159,8 @@ void Rider::Ride(const k9::kits::Bike& bikeRef, const k9::GameObject* dog, const
     k9::Vec3 forward = bike.forward();
     if (!human) {
         k9::InputFeed::SetGamepadConnected(true);
-        const RideCommand c = Decide(at, forward, bikeSpeed, dog ? dog->transform.position() : at, dog != nullptr, checkpoint, bikeSpeed);
+        const RideCommand c =
+            Decide(at, forward, bikeSpeed, dog ? dog->transform.position() : at, dog != nullptr, checkpoint, bikeSpeed);
         k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftX, c.steer);
         k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::RightTrigger, c.pedal);
         k9::InputFeed::SetGamepadAxis(k9::GamepadAxis::LeftTrigger, c.brake);
@@ -170,7 +173,8 @@ void Rider::Ride(const k9::kits::Bike& bikeRef, const k9::GameObject* dog, const
         const k9::Camera* cam = k9::Camera::main();
         const k9::Vec3 eye = cam ? cam->transform().position() : at + k9::Vec3(0, 1.6f, 0);
         const k9::Vec3 look = cam ? cam->transform().forward() : forward;
-        checkpointSeen_ = InSight(eye, look, checkpoint->transform.position() + k9::Vec3(0, 4.5f, 0), 55.0f, bikeObject_);
+        checkpointSeen_ =
+            InSight(eye, look, checkpoint->transform.position() + k9::Vec3(0, 4.5f, 0), 55.0f, bikeObject_);
     }
 
     // A person rides where the bike will be when the hands have acted: the bike run on
@@ -181,27 +185,30 @@ void Rider::Ride(const k9::kits::Bike& bikeRef, const k9::GameObject* dog, const
     constexpr float kStep = 1.0f / 60.0f;
     std::vector<RideCommand> pending = commands_.Pending(now, human->reaction);
     for (float t = 0; t < human->reaction; t += kStep) {
-        const size_t i = pending.empty() ? 0 : std::min(pending.size() - 1, size_t(t / human->reaction * float(pending.size())));
+        const size_t i =
+            pending.empty() ? 0 : std::min(pending.size() - 1, size_t(t / human->reaction * float(pending.size())));
         const RideCommand k = pending.empty() ? RideCommand{} : RidingKeys::AsKeys(pending[i]);
         k9::kits::StepBike(bikeRef.tuning, state, {.steer = k.steer, .pedal = k.pedal, .brake = k.brake}, kStep);
         heading += glm::radians(state.yawRate) * kStep;
         at += k9::Vec3(std::sin(heading), 0, std::cos(heading)) * (state.speed * kStep);
     }
     forward = {std::sin(heading), 0, std::cos(heading)};
-    const RideCommand c = Decide(at, forward, state.speed, dogAt, seen || dogEverSeen_, checkpointSeen_ ? checkpoint : nullptr, bikeSpeed);
+    const RideCommand c = Decide(at, forward, state.speed, dogAt, seen || dogEverSeen_,
+                                 checkpointSeen_ ? checkpoint : nullptr, bikeSpeed);
     commands_.Push(now, c);
     RideCommand act;
     if (commands_.At(now, human->reaction, &act)) keys_.Play(act, dt);
     else keys_.Release();
 }
 
-RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bikeSpeed, const k9::Vec3& dogAt, bool dogKnown,
-                          const k9::GameObject* checkpoint, float measuredSpeed) {
+RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bikeSpeed, const k9::Vec3& dogAt,
+                          bool dogKnown, const k9::GameObject* checkpoint, float measuredSpeed) {
     const float dt = k9::Time::deltaTime;
     // Once the dog has stood at the checkpoint the way there is known; where it runs next does not matter.
     if (dogKnown && checkpoint && glm::length(Flat(checkpoint->transform.position() - dogAt)) < kCheckpointNearDog)
         dogReachedCheckpoint_ = true;
-    if (dogKnown && !dogReachedCheckpoint_ && (trail_.empty() || glm::length(Flat(dogAt - lastCrumb_)) > kCrumbSpacing)) {
+    if (dogKnown && !dogReachedCheckpoint_ &&
+        (trail_.empty() || glm::length(Flat(dogAt - lastCrumb_)) > kCrumbSpacing)) {
         lastCrumb_ = dogAt;
         trail_.push_back(OffTheWalls(dogAt));
     }
@@ -218,7 +225,11 @@ RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bik
     const bool forCheckpoint = dogReachedCheckpoint_ && trail_.empty();
 
     // Keep in the dog's run band; slow for sharp turns and for the checkpoint.
-    float want = dogReachedCheckpoint_ ? 11.0f : dogDistance > 12 ? 11.0f : dogDistance > 6 ? 6.0f + (dogDistance - 6) * 0.8f : dogDistance > 3.5f ? 3.0f : 0.0f;
+    float want = dogReachedCheckpoint_ ? 11.0f
+                 : dogDistance > 12    ? 11.0f
+                 : dogDistance > 6     ? 6.0f + (dogDistance - 6) * 0.8f
+                 : dogDistance > 3.5f  ? 3.0f
+                                       : 0.0f;
     if (forCheckpoint) want = 5.0f;
     if (std::abs(steer) > 0.7f) want = std::min(want, 4.5f);
     float pedal = 0, brake = 0;

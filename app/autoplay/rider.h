@@ -29,8 +29,8 @@ public:
     void Release();
 
 private:
-    RideCommand Decide(const k9::Vec3& at, const k9::Vec3& forward, float bikeSpeed, const k9::Vec3& dogAt, bool dogKnown,
-                       const k9::GameObject* checkpoint, float measuredSpeed);
+    RideCommand Decide(const k9::Vec3& at, const k9::Vec3& forward, float bikeSpeed, const k9::Vec3& dogAt,
+                       bool dogKnown, const k9::GameObject* checkpoint, float measuredSpeed);
     // Where the dog is as far as the screen tells: seen, or last seen and then the arrow's way.
     k9::Vec3 PerceivedDog(const k9::Vec3& at, const k9::GameObject* dog, bool* seen);
     k9::Vec3 PickTarget(const k9::Vec3& at, const k9::Vec3& dog, const k9::GameObject* checkpoint);

@@ -11,7 +11,9 @@ namespace app::autoplay {
 
 namespace {
 
-bool Within(const k9::GameObject* g, const k9::GameObject* ancestor) { return g && (g == ancestor || g->IsChildOf(ancestor)); }
+bool Within(const k9::GameObject* g, const k9::GameObject* ancestor) {
+    return g && (g == ancestor || g->IsChildOf(ancestor));
+}
 
 }  // namespace
 

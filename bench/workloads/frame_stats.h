@@ -31,8 +31,8 @@ inline long PeakRssKb() {
 }
 
 inline void PrintLine(const std::string& workload, int n, int frames, const FrameStats& s, double eventsPerFrame) {
-    std::printf("%s %d %d %.2f %.2f %.2f %.2f %ld\n", workload.c_str(), n, frames, s.medianUs, s.p99Us, s.meanUs, eventsPerFrame,
-                PeakRssKb());
+    std::printf("%s %d %d %.2f %.2f %.2f %.2f %ld\n", workload.c_str(), n, frames, s.medianUs, s.p99Us, s.meanUs,
+                eventsPerFrame, PeakRssKb());
     std::fflush(stdout);
 }
 

@@ -25,9 +25,10 @@ void RunTriggersWorkload(int n, int warmup, int measured) {
     // What the scaling table needs: pairs standing at the end, what they hold, and the cost split.
     const auto& world = k9::PhysicsWorld::Get();
     const double pairs = double(world.overlapCount());
-    std::printf("# triggers %d standing_pairs %.0f candidates %zu pair_bytes %zu bytes_per_pair %.1f ns_per_collider %.1f\n", n,
-                pairs, world.candidateCount(), world.pairBytes(), pairs > 0 ? double(world.pairBytes()) / pairs : 0.0,
-                stats.medianUs * 1000.0 / n);
+    std::printf(
+        "# triggers %d standing_pairs %.0f candidates %zu pair_bytes %zu bytes_per_pair %.1f ns_per_collider %.1f\n", n,
+        pairs, world.candidateCount(), world.pairBytes(), pairs > 0 ? double(world.pairBytes()) / pairs : 0.0,
+        stats.medianUs * 1000.0 / n);
     std::fflush(stdout);
 }
 

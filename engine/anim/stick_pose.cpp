@@ -19,17 +19,38 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 
 constexpr StickBone kBipedBones[] = {
-    {J::Head, J::Neck},           {J::Neck, J::Pelvis},          {J::Neck, J::LeftShoulder},  {J::LeftShoulder, J::LeftElbow},
-    {J::LeftElbow, J::LeftHand},  {J::Neck, J::RightShoulder},   {J::RightShoulder, J::RightElbow}, {J::RightElbow, J::RightHand},
-    {J::Pelvis, J::LeftHip},      {J::LeftHip, J::LeftKnee},     {J::LeftKnee, J::LeftFoot},  {J::Pelvis, J::RightHip},
-    {J::RightHip, J::RightKnee},  {J::RightKnee, J::RightFoot},
+    {J::Head, J::Neck},
+    {J::Neck, J::Pelvis},
+    {J::Neck, J::LeftShoulder},
+    {J::LeftShoulder, J::LeftElbow},
+    {J::LeftElbow, J::LeftHand},
+    {J::Neck, J::RightShoulder},
+    {J::RightShoulder, J::RightElbow},
+    {J::RightElbow, J::RightHand},
+    {J::Pelvis, J::LeftHip},
+    {J::LeftHip, J::LeftKnee},
+    {J::LeftKnee, J::LeftFoot},
+    {J::Pelvis, J::RightHip},
+    {J::RightHip, J::RightKnee},
+    {J::RightKnee, J::RightFoot},
 };
 
 constexpr StickBone kQuadrupedBones[] = {
-    {J::Head, J::Neck},          {J::Neck, J::Pelvis},          {J::Pelvis, J::TailTip},     {J::Neck, J::LeftShoulder},
-    {J::LeftShoulder, J::LeftElbow}, {J::LeftElbow, J::LeftHand}, {J::Neck, J::RightShoulder}, {J::RightShoulder, J::RightElbow},
-    {J::RightElbow, J::RightHand}, {J::Pelvis, J::LeftHip},     {J::LeftHip, J::LeftKnee},   {J::LeftKnee, J::LeftFoot},
-    {J::Pelvis, J::RightHip},    {J::RightHip, J::RightKnee},   {J::RightKnee, J::RightFoot},
+    {J::Head, J::Neck},
+    {J::Neck, J::Pelvis},
+    {J::Pelvis, J::TailTip},
+    {J::Neck, J::LeftShoulder},
+    {J::LeftShoulder, J::LeftElbow},
+    {J::LeftElbow, J::LeftHand},
+    {J::Neck, J::RightShoulder},
+    {J::RightShoulder, J::RightElbow},
+    {J::RightElbow, J::RightHand},
+    {J::Pelvis, J::LeftHip},
+    {J::LeftHip, J::LeftKnee},
+    {J::LeftKnee, J::LeftFoot},
+    {J::Pelvis, J::RightHip},
+    {J::RightHip, J::RightKnee},
+    {J::RightKnee, J::RightFoot},
 };
 
 float Rad(float deg) { return deg * kDeg2Rad; }
@@ -134,7 +155,9 @@ void Biped(StickPose& p, const StickState& s, float t) {
     float freq = 0, legAmp = 0, kneeMax = 0, armAmp = 0, elbow = Rad(8), lean = 0;
     switch (s.legs) {
         case Legs::Walk: freq = 1.0f, legAmp = Rad(25), kneeMax = Rad(35), armAmp = Rad(20), elbow = Rad(15); break;
-        case Legs::Run: freq = 1.6f, legAmp = Rad(42), kneeMax = Rad(80), armAmp = Rad(45), elbow = Rad(80), lean = Rad(12); break;
+        case Legs::Run:
+            freq = 1.6f, legAmp = Rad(42), kneeMax = Rad(80), armAmp = Rad(45), elbow = Rad(80), lean = Rad(12);
+            break;
         default: break;
     }
     float ph = kTwoPi * freq * t;

@@ -75,7 +75,8 @@ inline constexpr float kStickFallSeconds = 0.6f;
 StickState ResolveStickState(const Animator* animator, double time);
 // `time` is game time; `phase` (seconds) keeps a crowd from moving in step.
 // A null animator stands idle.
-StickPose ComputeStickPose(const Animator* animator, double time, StickBody body = StickBody::Biped, float phase = 0.0f);
+StickPose ComputeStickPose(const Animator* animator, double time, StickBody body = StickBody::Biped,
+                           float phase = 0.0f);
 StickPose ComputeStickPose(const StickState& state, double time, StickBody body);
 
 }  // namespace k9

@@ -25,7 +25,9 @@ private:
     uint32_t state_;
 };
 
-std::vector<float> Silence(float seconds, int rate) { return std::vector<float>(size_t(std::max(1.0f, seconds * float(rate))), 0.0f); }
+std::vector<float> Silence(float seconds, int rate) {
+    return std::vector<float>(size_t(std::max(1.0f, seconds * float(rate))), 0.0f);
+}
 
 // Short fade at both ends so no clip starts or stops with a click.
 void Fade(std::vector<float>& s, int rate, float seconds = 0.003f) {
@@ -178,14 +180,35 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(ClipKind kind, int sampleRate) 
     std::vector<float> s;
     float peak = 0.8f;
     switch (kind) {
-        case ClipKind::Tick: s = Tick(sampleRate); peak = 0.5f; break;
-        case ClipKind::Click: s = Click(sampleRate); peak = 0.6f; break;
+        case ClipKind::Tick:
+            s = Tick(sampleRate);
+            peak = 0.5f;
+            break;
+        case ClipKind::Click:
+            s = Click(sampleRate);
+            peak = 0.6f;
+            break;
         case ClipKind::Bark: s = Bark(sampleRate); break;
-        case ClipKind::Shot: s = Shot(sampleRate); peak = 0.9f; break;
-        case ClipKind::Blast: s = Blast(sampleRate); peak = 0.95f; break;
-        case ClipKind::Music: s = Music(sampleRate); peak = 0.5f; break;
-        case ClipKind::Hum: s = Hum(sampleRate); peak = 0.3f; break;
-        case ClipKind::Chime: s = Chime(sampleRate); peak = 0.5f; break;
+        case ClipKind::Shot:
+            s = Shot(sampleRate);
+            peak = 0.9f;
+            break;
+        case ClipKind::Blast:
+            s = Blast(sampleRate);
+            peak = 0.95f;
+            break;
+        case ClipKind::Music:
+            s = Music(sampleRate);
+            peak = 0.5f;
+            break;
+        case ClipKind::Hum:
+            s = Hum(sampleRate);
+            peak = 0.3f;
+            break;
+        case ClipKind::Chime:
+            s = Chime(sampleRate);
+            peak = 0.5f;
+            break;
     }
     Normalize(s, peak);
     if (kind != ClipKind::Music && kind != ClipKind::Hum) Fade(s, sampleRate);

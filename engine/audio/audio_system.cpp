@@ -44,7 +44,8 @@ void AudioSystem::PlacePoint(const PointSound& p) {
     const float gain = AudioSource::DistanceGain(glm::length(rel), p.minDistance, p.maxDistance);
     rel.y = 0;
     const float flat = glm::length(rel);
-    const float pan = flat > 0.01f ? 0.8f * std::clamp(glm::dot(rel / flat, AudioListener::right()), -1.0f, 1.0f) : 0.0f;
+    const float pan =
+        flat > 0.01f ? 0.8f * std::clamp(glm::dot(rel / flat, AudioListener::right()), -1.0f, 1.0f) : 0.0f;
     backend().SetSpatial(p.channel, gain, pan);
 }
 

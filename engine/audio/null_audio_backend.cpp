@@ -62,7 +62,9 @@ void NullAudioBackend::Remember(const std::string& clip) {
     played_.push_back(clip);
 }
 
-int NullAudioBackend::PlayedCount(const std::string& clip) const { return int(std::count(played_.begin(), played_.end(), clip)); }
+int NullAudioBackend::PlayedCount(const std::string& clip) const {
+    return int(std::count(played_.begin(), played_.end(), clip));
+}
 
 void NullAudioBackend::StopVoice(Voice voice) { oneShots_.erase(voice); }
 
@@ -79,8 +81,8 @@ std::vector<NullAudioBackend::Sounding> NullAudioBackend::Audible() const {
     for (const auto& [voice, shot] : oneShots_) {
         auto it = channels_.find(shot.channel);
         if (it == channels_.end() || it->second.paused || !shot.clip) continue;
-        out.push_back({shot.channel, shot.clip->name(), true, it->second.volume * shot.scale * it->second.gain * master_,
-                       it->second.pan});
+        out.push_back({shot.channel, shot.clip->name(), true,
+                       it->second.volume * shot.scale * it->second.gain * master_, it->second.pan});
     }
     return out;
 }

@@ -33,7 +33,9 @@ AudioClipPtr SoundBank::Get(const std::string& file, const std::function<AudioCl
         if (auto bytes = Assets::LoadBytes(path); !bytes) why = "the file is missing";
         else if (!(clip = s.decoder(file, *bytes, &why)) && why.empty()) why = "it does not decode";
         if (clip) ++s.decoded;
-        else Log::Error("Sound {} under {} not loaded ({}); the built-in sound plays instead", path, Assets::Root().string(), why);
+        else
+            Log::Error("Sound {} under {} not loaded ({}); the built-in sound plays instead", path,
+                       Assets::Root().string(), why);
     }
     if (!clip) {
         clip = fallback ? fallback() : nullptr;

@@ -15,7 +15,9 @@ void Component::SetEnabled(bool on) {
     if (Engine* e = Engine::Current(); e && owner_ && e->IsLive(owner_)) e->ComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && state_.enabledCalled; }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && state_.enabledCalled;
+}
 
 Transform& Component::transform() const { return owner_->transform; }
 
@@ -35,7 +37,8 @@ bool Component::IsInvoking() const {
 CoroutineId Component::StartCoroutine(Coroutine co) {
     Engine* e = Engine::Current();
     if (!e || !owner_ || !owner_->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the object '{}' is inactive", owner_ ? owner_->name : std::string("?"));
+        Log::Error("Coroutine couldn't be started because the object '{}' is inactive",
+                   owner_ ? owner_->name : std::string("?"));
         return {};
     }
     auto h = co.Release();

@@ -44,8 +44,10 @@ public:
     Transform& transform() const;
     const std::string& name() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
 
     // Delayed call of a member after `seconds` of game time. It fires even while
     // this component is disabled or its object inactive; removal cancels it.
@@ -71,9 +73,9 @@ public:
         bool started = false;
         bool enabledCalled = false;  // OnEnable ran and no OnDisable since
         bool destroyed = false;      // removal requested
-        int updateIndex = -1;      // in the engine's Update list
-        int lateUpdateIndex = -1;  // in its LateUpdate list
-        bool noUpdate = false;     // the type does not override Update
+        int updateIndex = -1;        // in the engine's Update list
+        int lateUpdateIndex = -1;    // in its LateUpdate list
+        bool noUpdate = false;       // the type does not override Update
         bool noLateUpdate = false;
         bool pendingStart = false;
         uint32_t invokeGeneration = 0;

@@ -3,10 +3,10 @@
 // A coroutine frame never outlives its owner: it ends when the owner is
 // removed or its object deactivated. Rule for writers: no capturing lambdas and
 // no reference parameters in a coroutine, since the frame outlives the caller.
-#include "engine/core/coroutine_std.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include "engine/core/coroutine_std.h"
 
 namespace k9 {
 
@@ -16,10 +16,10 @@ struct CoroutinePromise;
 struct CoroutineWait {
     enum class Kind { None, Frame, GameTime, RealTime, Until, Child };
     Kind kind = Kind::None;
-    int frame = 0;          // frame in which the wait began
-    double until = 0;       // due time for GameTime / RealTime
+    int frame = 0;     // frame in which the wait began
+    double until = 0;  // due time for GameTime / RealTime
     std::function<bool()> condition;
-    uint64_t child = 0;     // record id of an awaited nested coroutine
+    uint64_t child = 0;  // record id of an awaited nested coroutine
 };
 
 class Coroutine {

@@ -247,12 +247,12 @@ void Engine::UnregisterUpdate(Component* c) {
         updateListHasHoles_ = true;
     }
     // A component that never started must not be started later from a stale entry.
-    if (st.pendingStart) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+    if (st.pendingStart)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
     st.pendingStart = false;
 }
 
 // ---- activation -----------------------------------------------------------
-
 
 // OnEnable once per change, with registration for updates and a pending Start.
 void Engine::Enable(Component* c) {
@@ -309,10 +309,8 @@ void Engine::ComponentEnabledChanged(Component* c) {
     GameObject* go = c->gameObject();
     auto& st = c->EngineState();
     if (!go->activeInHierarchy() || !st.awoken || st.destroyed) return;
-    if (c->enabled())
-        Enable(c);
-    else
-        Disable(c);
+    if (c->enabled()) Enable(c);
+    else Disable(c);
 }
 
 // ---- removal --------------------------------------------------------------
@@ -349,10 +347,8 @@ void Engine::DestroyNow(GameObject* go) {
     DestroyCallbacks(go);
     go->MarkDeadRecursive();
     std::unique_ptr<GameObject> self;
-    if (go->parent())
-        self = go->parent()->DetachChild(go);
-    else if (go->scene())
-        self = go->scene()->DetachRoot(go);
+    if (go->parent()) self = go->parent()->DetachChild(go);
+    else if (go->scene()) self = go->scene()->DetachRoot(go);
     self.reset();
 }
 
@@ -388,15 +384,20 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::AddTimer(Object* owner, double delay, std::function<void()> fn) {
     auto* comp = dynamic_cast<Component*>(owner);
-    Timer t{Time::time + std::max(0.0, delay), timerSeq_++, owner->Handle(), comp ? comp->EngineState().invokeGeneration : 0u,
-            comp != nullptr, std::move(fn)};
+    Timer t{Time::time + std::max(0.0, delay),
+            timerSeq_++,
+            owner->Handle(),
+            comp ? comp->EngineState().invokeGeneration : 0u,
+            comp != nullptr,
+            std::move(fn)};
     timers_.push(std::move(t));
 }
 
 bool Engine::HasTimers(const Component* owner) const {
     // Rarely asked; a scan of the heap's storage is enough.
     struct Peek : std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> {
-        static const std::vector<Timer>& Items(const std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>& q) {
+        static const std::vector<Timer>& Items(
+            const std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>& q) {
             return q.*(&Peek::c);
         }
     };

@@ -39,10 +39,8 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     GameObject* raw = child.get();
-    if (index < 0 || index >= int(children_.size()))
-        children_.push_back(std::move(child));
-    else
-        children_.insert(children_.begin() + index, std::move(child));
+    if (index < 0 || index >= int(children_.size())) children_.push_back(std::move(child));
+    else children_.insert(children_.begin() + index, std::move(child));
     raw->RefreshActiveInHierarchy();
 }
 
@@ -130,10 +128,8 @@ void GameObject::RefreshActiveInHierarchy() {
     Engine* engine = Engine::Current();
     // The hooks are idempotent, so a subtree joining a live scene is brought up to date too.
     if (engine && engine->IsLive(this)) {
-        if (now)
-            engine->ObjectBecameActive(this);
-        else
-            engine->ObjectBecameInactive(this);
+        if (now) engine->ObjectBecameActive(this);
+        else engine->ObjectBecameInactive(this);
     }
     // Children follow; indexes because callbacks may add children.
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
@@ -262,7 +258,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene) {
     return raw;
 }
 
-GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, const Vec3& position, const Quat& rotation) {
+GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, const Vec3& position,
+                                    const Quat& rotation) {
     GameObject* go = Instantiate(original, scene);
     go->transform.localPosition = position;
     go->transform.localRotation = rotation;

@@ -48,24 +48,31 @@ public:
 
     template <class T, class... A>
     T* AddComponent(A&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Searches of the running scenes; active objects only.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
-    template <class T> static T* FindObjectOfType();
+    template <class T>
+    static T* FindObjectOfType();
 
     // Copy of a template tree with its components; references inside the tree
     // point at the copies. Lands under parent, or at the root of the given scene.
     static GameObject* Instantiate(const GameObject& original, Scene& scene);
     static GameObject* Instantiate(const GameObject& original, GameObject* parent);
-    static GameObject* Instantiate(const GameObject& original, Scene& scene, const Vec3& position, const Quat& rotation);
+    static GameObject* Instantiate(const GameObject& original, Scene& scene, const Vec3& position,
+                                   const Quat& rotation);
 
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -81,7 +88,8 @@ public:
 private:
     friend class Scene;
     friend class Engine;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

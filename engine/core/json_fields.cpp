@@ -55,7 +55,8 @@ std::optional<int64_t> IntegerIn(const nlohmann::json& v, int64_t lo, int64_t hi
 
 void JsonFields::Bad(std::string_view where, std::string_view field, std::string_view expected) {
     ++errors_;
-    Log::Error("{}: \"{}{}{}\" must be {}; using the built-in value", file_, where, where.empty() ? "" : ".", field, expected);
+    Log::Error("{}: \"{}{}{}\" must be {}; using the built-in value", file_, where, where.empty() ? "" : ".", field,
+               expected);
 }
 
 void JsonFields::BadRoot(std::string_view expected) {
@@ -63,7 +64,8 @@ void JsonFields::BadRoot(std::string_view expected) {
     Log::Error("{}: the top level must be {}; using the built-in values", file_, expected);
 }
 
-bool JsonFields::Number(const nlohmann::json& obj, const char* key, double lo, double hi, double& out, std::string_view where) {
+bool JsonFields::Number(const nlohmann::json& obj, const char* key, double lo, double hi, double& out,
+                        std::string_view where) {
     if (!obj.is_object()) return false;
     auto it = obj.find(key);
     if (it == obj.end()) return false;
@@ -75,14 +77,16 @@ bool JsonFields::Number(const nlohmann::json& obj, const char* key, double lo, d
     return false;
 }
 
-bool JsonFields::Number(const nlohmann::json& obj, const char* key, float lo, float hi, float& out, std::string_view where) {
+bool JsonFields::Number(const nlohmann::json& obj, const char* key, float lo, float hi, float& out,
+                        std::string_view where) {
     double d = out;
     if (!Number(obj, key, double(lo), double(hi), d, where)) return false;
     out = float(d);
     return true;
 }
 
-bool JsonFields::Integer(const nlohmann::json& obj, const char* key, int64_t lo, int64_t hi, int64_t& out, std::string_view where) {
+bool JsonFields::Integer(const nlohmann::json& obj, const char* key, int64_t lo, int64_t hi, int64_t& out,
+                         std::string_view where) {
     if (!obj.is_object()) return false;
     auto it = obj.find(key);
     if (it == obj.end()) return false;

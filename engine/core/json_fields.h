@@ -32,9 +32,12 @@ public:
     // Each returns true when obj[key] was present and good (out is set), false
     // when it was absent (silent) or bad (logged; out keeps its value).
     // where prefixes the field in messages ("admob" gives "admob.fillRate").
-    bool Number(const nlohmann::json& obj, const char* key, double lo, double hi, double& out, std::string_view where = {});
-    bool Number(const nlohmann::json& obj, const char* key, float lo, float hi, float& out, std::string_view where = {});
-    bool Integer(const nlohmann::json& obj, const char* key, int64_t lo, int64_t hi, int64_t& out, std::string_view where = {});
+    bool Number(const nlohmann::json& obj, const char* key, double lo, double hi, double& out,
+                std::string_view where = {});
+    bool Number(const nlohmann::json& obj, const char* key, float lo, float hi, float& out,
+                std::string_view where = {});
+    bool Integer(const nlohmann::json& obj, const char* key, int64_t lo, int64_t hi, int64_t& out,
+                 std::string_view where = {});
     bool Integer(const nlohmann::json& obj, const char* key, int lo, int hi, int& out, std::string_view where = {});
 
     // Logs that field (under where) is unusable and what it should be.

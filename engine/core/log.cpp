@@ -62,7 +62,8 @@ void EmitLocked(LogState& s, LogLevel level, const std::string& text) {
 
 void FlushRepeatsLocked(LogState& s) {
     if (s.repeats == 0) return;
-    EmitLocked(s, s.lastLevel, fmt::format("(the line above came {} more time{})", s.repeats, s.repeats == 1 ? "" : "s"));
+    EmitLocked(s, s.lastLevel,
+               fmt::format("(the line above came {} more time{})", s.repeats, s.repeats == 1 ? "" : "s"));
     s.repeats = 0;
 }
 

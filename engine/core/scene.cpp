@@ -38,10 +38,8 @@ void Scene::AddRoot(std::unique_ptr<GameObject> go, int index) {
     go->parent_ = nullptr;
     go->SetSceneRecursive(this);
     GameObject* raw = go.get();
-    if (index < 0 || index >= int(roots_.size()))
-        roots_.push_back(std::move(go));
-    else
-        roots_.insert(roots_.begin() + index, std::move(go));
+    if (index < 0 || index >= int(roots_.size())) roots_.push_back(std::move(go));
+    else roots_.insert(roots_.begin() + index, std::move(go));
     raw->RefreshActiveInHierarchy();
 }
 

@@ -5,12 +5,12 @@ namespace k9 {
 
 class Time {
 public:
-    static inline float deltaTime = 0;           // scaled step of this frame
-    static inline float unscaledDeltaTime = 0;   // real step of this frame
-    static inline float timeScale = 1;           // game speed, settable
-    static inline double time = 0;               // game time since start
-    static inline double unscaledTime = 0;       // real time since start
-    static inline int frameCount = 0;            // frames stepped
+    static inline float deltaTime = 0;          // scaled step of this frame
+    static inline float unscaledDeltaTime = 0;  // real step of this frame
+    static inline float timeScale = 1;          // game speed, settable
+    static inline double time = 0;              // game time since start
+    static inline double unscaledTime = 0;      // real time since start
+    static inline int frameCount = 0;           // frames stepped
 
     static void Reset() {
         deltaTime = unscaledDeltaTime = 0;

@@ -16,8 +16,8 @@ const Transform::Cached& Transform::Cache() const {
     const Cached* up = p ? &p->Cache() : nullptr;
     const uint64_t upMark = up ? up->mark : 0;
     Cached& c = cache_;
-    if (c.mark != 0 && c.parent == p && c.parentMark == upMark && c.position == localPosition && c.rotation == localRotation &&
-        c.scale == localScale)
+    if (c.mark != 0 && c.parent == p && c.parentMark == upMark && c.position == localPosition &&
+        c.rotation == localRotation && c.scale == localScale)
         return c;
     c.position = localPosition;
     c.rotation = localRotation;
@@ -28,7 +28,8 @@ const Transform::Cached& Transform::Cache() const {
     const Mat4 local = LocalMatrix();
     if (up) {
         const WorldPose& u = up->pose;
-        c.pose = {u.position + u.rotation * (u.scale * localPosition), u.rotation * localRotation, u.scale * localScale};
+        c.pose = {u.position + u.rotation * (u.scale * localPosition), u.rotation * localRotation,
+                  u.scale * localScale};
         c.matrix = up->matrix * local;
     } else {
         c.pose = {localPosition, localRotation, localScale};

@@ -42,7 +42,8 @@ void LatchTouches(detail::InputState& s) {
             later.push_back(e);
             continue;
         }
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it =
+            std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
         Touch* t = it == s.touches.end() ? nullptr : &*it;
         bool defer = false;
         switch (e.type) {
@@ -120,9 +121,11 @@ float Input::GetAxis(std::string_view name) {
         return (name == "Mouse X" ? d.x : d.y) * kPointerAxisScale;
     }
     if (name == "Horizontal")
-        return std::clamp(KeyAxis(Key::D, Key::A, Key::RightArrow, Key::LeftArrow) + StickAxis(GamepadAxis::LeftX), -1.0f, 1.0f);
+        return std::clamp(KeyAxis(Key::D, Key::A, Key::RightArrow, Key::LeftArrow) + StickAxis(GamepadAxis::LeftX),
+                          -1.0f, 1.0f);
     if (name == "Vertical")
-        return std::clamp(KeyAxis(Key::W, Key::S, Key::UpArrow, Key::DownArrow) + StickAxis(GamepadAxis::LeftY), -1.0f, 1.0f);
+        return std::clamp(KeyAxis(Key::W, Key::S, Key::UpArrow, Key::DownArrow) + StickAxis(GamepadAxis::LeftY), -1.0f,
+                          1.0f);
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(name)).second) Log::Error("Input axis \"{}\" is not set up", name);
     return 0;

@@ -45,7 +45,8 @@ int InputFeed::TouchDown(int64_t deviceFinger, Vec2 position) {
     int id = FingerOf(deviceFinger);
     if (id < 0) {
         id = 0;
-        while (std::any_of(s.deviceFingers.begin(), s.deviceFingers.end(), [&](auto& f) { return f.second == id; })) ++id;
+        while (std::any_of(s.deviceFingers.begin(), s.deviceFingers.end(), [&](auto& f) { return f.second == id; }))
+            ++id;
         s.deviceFingers.emplace_back(deviceFinger, id);
     }
     s.touchEvents.push_back({detail::TouchEvent::Type::Down, id, position});

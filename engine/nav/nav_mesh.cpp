@@ -67,7 +67,8 @@ void NavMeshInput::AddBox(const Vec3& center, const Vec3& size, float yawDegrees
     Quat q = glm::angleAxis(yawDegrees * kDeg2Rad, Vec3(0, 1, 0));
     Vec3 h = size * 0.5f;
     Vec3 p[8];
-    for (int i = 0; i < 8; ++i) p[i] = center + q * Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i)
+        p[i] = center + q * Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     // Each face as two triangles with its outward winding.
     const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     for (auto& f : faces) {
@@ -98,8 +99,9 @@ uint64_t NavMeshInput::Hash(const NavMeshSettings& s) const {
     for (int t : tris_) h = Mix(h, uint64_t(t));
     for (auto& fp : footprints_)
         for (float f : fp.corners) addFloat(f);
-    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,
-                    s.regionMergeSize, s.edgeMaxLen, s.edgeMaxError, s.detailSampleDist, s.detailSampleMaxError})
+    for (float f :
+         {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,
+          s.regionMergeSize, s.edgeMaxLen, s.edgeMaxError, s.detailSampleDist, s.detailSampleMaxError})
         addFloat(f);
     return h;
 }
@@ -161,15 +163,18 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         return nullptr;
     };
 
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return fail("heightfield");
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
     std::vector<unsigned char> areas(size_t(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb)) return fail("rasterise");
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb))
+        return fail("rasterise");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
     chf = rcAllocCompactHeightfield();
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return fail("compact heightfield");
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compact heightfield");
     Free(solid, rcFreeHeightField);
     for (auto& fp : input.footprints()) rcMarkConvexPolyArea(&ctx, fp.corners, 4, fp.minY, fp.maxY, RC_NULL_AREA, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");

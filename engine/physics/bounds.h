@@ -10,7 +10,9 @@ struct Bounds {
     Vec3 min{0};
     Vec3 max{0};
 
-    static Bounds FromCenterExtents(const Vec3& center, const Vec3& extents) { return {center - extents, center + extents}; }
+    static Bounds FromCenterExtents(const Vec3& center, const Vec3& extents) {
+        return {center - extents, center + extents};
+    }
 
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 extents() const { return (max - min) * 0.5f; }

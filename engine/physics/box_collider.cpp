@@ -3,7 +3,8 @@
 namespace k9 {
 
 WorldShape BoxCollider::ShapeAt(const Pose& pose) const {
-    return WorldShape::Box(ShapeCenter(pose, center), glm::mat3_cast(pose.rotation), glm::abs(pose.scale * size) * 0.5f);
+    return WorldShape::Box(ShapeCenter(pose, center), glm::mat3_cast(pose.rotation),
+                           glm::abs(pose.scale * size) * 0.5f);
 }
 
 }  // namespace k9

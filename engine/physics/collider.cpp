@@ -12,7 +12,9 @@ Pose WorldPoseOf(const Transform& t) {
     return {w.position, w.rotation, w.scale};
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 WorldShape Collider::worldShape() const { return ShapeAt(WorldPoseOf(transform())); }
 

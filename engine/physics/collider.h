@@ -49,6 +49,8 @@ private:
 };
 
 // The centre of a shape in world space (local offset scaled, then rotated).
-inline Vec3 ShapeCenter(const Pose& pose, const Vec3& center) { return pose.position + pose.rotation * (pose.scale * center); }
+inline Vec3 ShapeCenter(const Pose& pose, const Vec3& center) {
+    return pose.position + pose.rotation * (pose.scale * center);
+}
 
 }  // namespace k9

@@ -36,8 +36,8 @@ float Thickness(const WorldShape& s) {
 }
 
 bool Inside(const Bounds& box, const Bounds& outer) {
-    return box.min.x >= outer.min.x && box.min.y >= outer.min.y && box.min.z >= outer.min.z && box.max.x <= outer.max.x &&
-           box.max.y <= outer.max.y && box.max.z <= outer.max.z;
+    return box.min.x >= outer.min.x && box.min.y >= outer.min.y && box.min.z >= outer.min.z &&
+           box.max.x <= outer.max.x && box.max.y <= outer.max.y && box.max.z <= outer.max.z;
 }
 
 // Where the entry for `slot` is, or would go, in a near list.
@@ -76,7 +76,9 @@ void PhysicsWorld::Register(Collider* c) {
     r.body = body && body->registered_ ? body : nullptr;
     r.live = true;
     r.trigger = c->isTrigger;
-    r.form = typeid(*c) == typeid(SphereCollider) ? kPlainSphere : typeid(*c) == typeid(BoxCollider) ? kPlainBox : kGeneral;
+    r.form = typeid(*c) == typeid(SphereCollider) ? kPlainSphere
+             : typeid(*c) == typeid(BoxCollider)  ? kPlainBox
+                                                  : kGeneral;
     r.filed = false;
     if (balls_.size() < records_.size()) {
         balls_.resize(records_.size());
@@ -166,8 +168,8 @@ void PhysicsWorld::Refresh(uint32_t slot) { RefreshInline(slot); }
     } else if (r.form == kPlainBox && !r.object->parent()) {
         const Transform& t = *r.transform;
         const auto& c = *static_cast<const BoxCollider*>(r.collider);
-        r.shape = WorldShape::Box(t.localPosition + t.localRotation * (t.localScale * c.center), glm::mat3_cast(t.localRotation),
-                                  glm::abs(t.localScale * c.size) * 0.5f);
+        r.shape = WorldShape::Box(t.localPosition + t.localRotation * (t.localScale * c.center),
+                                  glm::mat3_cast(t.localRotation), glm::abs(t.localScale * c.size) * 0.5f);
         box = r.shape.bounds();
     } else {
         r.shape = r.collider->ShapeAt(WorldPoseOf(*r.transform));
@@ -564,10 +566,8 @@ void PhysicsWorld::Deliver(Collider* self, Collider* other, bool enter, const st
         if (!selfHandle->ptr || !otherHandle->ptr || !go->activeInHierarchy()) return;
         Component* c = go->components()[i].get();
         if (c->EngineState().destroyed) continue;
-        if (enter)
-            c->OnTriggerEnter(other);
-        else
-            c->OnTriggerExit(other);
+        if (enter) c->OnTriggerEnter(other);
+        else c->OnTriggerExit(other);
     }
 }
 

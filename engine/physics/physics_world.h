@@ -73,9 +73,9 @@ private:
         uint32_t generation = 0;
         bool live = false;
         bool trigger = false;
-        uint8_t form = 0;  // Form: how its shape is read
-        bool filed = false;  // the grid holds it with its tag as it is
-        bool round = false;  // filed as a ball
+        uint8_t form = 0;      // Form: how its shape is read
+        bool filed = false;    // the grid holds it with its tag as it is
+        bool round = false;    // filed as a ball
         bool recheck = false;  // in recheck_: its candidates are looked for again
         WorldShape shape;
         Bounds padded;  // its box in the grid
@@ -125,7 +125,7 @@ private:
 
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;  // a min-heap
-    std::vector<uint32_t> fresh_;  // registered since the last sync
+    std::vector<uint32_t> fresh_;      // registered since the last sync
     std::vector<Rigidbody*> bodies_;
     bool bodiesChanged_ = false;
     SpatialGrid grid_;
@@ -135,8 +135,8 @@ private:
     // By slot: the colliders whose padded boxes meet this one's and that may
     // pair with it, in slot order (kSlotMask bits), with the flags above.
     std::vector<std::vector<uint32_t>> near_;
-    std::vector<uint32_t> recheck_;  // colliders whose padded box or tag changed
-    std::vector<uint32_t> found_;    // scratch of Recheck
+    std::vector<uint32_t> recheck_;           // colliders whose padded box or tag changed
+    std::vector<uint32_t> found_;             // scratch of Recheck
     std::vector<uint64_t> changes_, leaves_;  // pair keys of this step
     size_t standingCount_ = 0;
     size_t candidateEntries_ = 0;  // over all near lists

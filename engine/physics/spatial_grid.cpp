@@ -111,7 +111,9 @@ void SpatialGrid::Grow() {
 }
 
 uint32_t SpatialGrid::BitsOf(const Tag& tag) {
-    auto hash = [](const void* p, int bits) { return uint32_t((uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull) >> (64 - bits)); };
+    auto hash = [](const void* p, int bits) {
+        return uint32_t((uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
     uint32_t bits = (tag.seeks ? kSeeks : 0) | (tag.round ? kRound : 0) | (hash(tag.object, 13) << kObjectShift);
     if (tag.body) bits |= std::max(1u, hash(tag.body, 14)) << kBodyShift;
     return bits;
@@ -162,7 +164,8 @@ void SpatialGrid::File(uint32_t id) {
                 uint64_t key = Key(s.level, {x, y, z});
                 int found = FindCell(key);
                 uint32_t c = found >= 0 ? uint32_t(found) : AddCell(key);
-                uint32_t first = (x == s.lo.x ? kFirstX : 0) | (y == s.lo.y ? kFirstY : 0) | (z == s.lo.z ? kFirstZ : 0);
+                uint32_t first =
+                    (x == s.lo.x ? kFirstX : 0) | (y == s.lo.y ? kFirstY : 0) | (z == s.lo.z ? kFirstZ : 0);
                 *out++ = c;
                 auto& members = cells_[c].members;
                 usedCells_ += members.empty();
@@ -415,7 +418,8 @@ void SpatialGrid::SortRows(int l) {
         // A broken box (see below) sorts low in y as well.
         const float y = e.min.x <= e.max.x ? e.min.y : -INFINITY;
         if (oneRow) return uint64_t(0);
-        return (uint64_t(uint32_t(ToCell(y * level.rowInv) + kBias)) << 32) | uint32_t(ToCell(e.min.z * level.rowInv) + kBias);
+        return (uint64_t(uint32_t(ToCell(y * level.rowInv) + kBias)) << 32) |
+               uint32_t(ToCell(e.min.z * level.rowInv) + kBias);
     };
     constexpr size_t kAhead = 8;
     // Widest in x, y, z and farthest from the origin, lane by lane (the last lane unused).
@@ -481,7 +485,6 @@ void SpatialGrid::SortRows(int l) {
     keys.swap(merged_);
 }
 
-
 namespace {
 
 // One box in all four lanes, as tested against four others at a time.
@@ -498,8 +501,8 @@ struct Boxes {
 
 inline Probe ProbeOf(const Boxes& w, uint32_t a) {
     const int32_t s = w.seeks[a];
-    return {Splat(w.minX[a]), Splat(w.maxX[a]), Splat(w.minY[a]), Splat(w.maxY[a]), Splat(w.minZ[a]), Splat(w.maxZ[a]),
-            I4{s, s, s, s}, uint64_t(a) << 32};
+    return {Splat(w.minX[a]), Splat(w.maxX[a]), Splat(w.minY[a]), Splat(w.maxY[a]),
+            Splat(w.minZ[a]), Splat(w.maxZ[a]), I4{s, s, s, s},   uint64_t(a) << 32};
 }
 
 inline I4 LoadInts(const int32_t* p) {
@@ -512,7 +515,8 @@ inline I4 LoadInts(const int32_t* p) {
 // starts past a's end or the row's stop mark is met; the pairs whose boxes
 // meet, one of them seeking, go to out[count...]. No branch but the one that
 // ends the run.
-[[gnu::always_inline]] inline size_t Sweep4(const Boxes& w, const Probe& a, uint32_t from, uint64_t* out, size_t count) {
+[[gnu::always_inline]] inline size_t Sweep4(const Boxes& w, const Probe& a, uint32_t from, uint64_t* out,
+                                            size_t count) {
     for (uint32_t p = from;; p += 4) {
         const unsigned reach = Leading(Lanes(Load(w.minX + p) <= a.maxX));
         const I4 meet = (Load(w.maxX + p) >= a.minX) & (Load(w.minY + p) <= a.maxY) & (Load(w.maxY + p) >= a.minY) &
@@ -544,7 +548,8 @@ inline I4 LoadInts(const int32_t* p) {
 
 size_t SpatialGrid::SweepRun(const Run& run, const Run* next, size_t count) {
     const Sweep& s = sweep_;
-    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.seeks.data()};
+    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(),
+                  s.minZ.data(), s.maxZ.data(), s.seeks.data()};
     uint64_t* out = hits_.data();
     uint32_t lo = next ? next->begin : 0;
     for (uint32_t i = run.begin; i < run.end; ++i) {
@@ -564,7 +569,8 @@ size_t SpatialGrid::SweepRun(const Run& run, const Run* next, size_t count) {
 
 size_t SpatialGrid::SweepAcross(const Run& run, const Run& other, size_t count) {
     const Sweep& s = sweep_;
-    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(), s.minZ.data(), s.maxZ.data(), s.seeks.data()};
+    const Boxes w{s.minX.data(), s.maxX.data(), s.minY.data(), s.maxY.data(),
+                  s.minZ.data(), s.maxZ.data(), s.seeks.data()};
     uint32_t lo = other.begin;
     for (uint32_t i = run.begin; i < run.end; ++i) {
         lo = SkipBelow(w, w.minX[i] - sweepReach_, lo);
@@ -656,7 +662,8 @@ void SpatialGrid::SweepRows(int l, std::vector<uint64_t>* settledKeys) {
         const uint32_t swap = -uint32_t(minX[b] < minX[a]);
         const uint32_t i = a ^ ((a ^ b) & swap), j = b ^ ((a ^ b) & swap);
         const uint32_t ib = bits[i], jb = bits[j], diff = ib ^ jb;
-        const uint32_t ask = uint32_t((diff & kObjectBits) == 0) | (uint32_t((diff >> kBodyShift) == 0) & uint32_t((ib >> kBodyShift) != 0));
+        const uint32_t ask = uint32_t((diff & kObjectBits) == 0) |
+                             (uint32_t((diff >> kBodyShift) == 0) & uint32_t((ib >> kBodyShift) != 0));
         const uint32_t round = (ib & jb & kRound) / kRound;
         const float dx = (minX[i] + maxX[i] - minX[j] - maxX[j]) * 0.5f;
         const float dy = (minY[i] + maxY[i] - minY[j] - maxY[j]) * 0.5f;
@@ -672,7 +679,8 @@ void SpatialGrid::SweepRows(int l, std::vector<uint64_t>* settledKeys) {
         keyOut[keyCount] = (uint64_t(owner) << 32) | other;
         const uint32_t toKey = settled & keyFlag;
         keyCount += toKey;
-        rowPairs_[kept] = {idI, idJ, iSeeks * kPairASeeks | jSeeks * kPairBSeeks | settled * kPairSettled | ask * kPairAsk};
+        rowPairs_[kept] = {idI, idJ,
+                           iSeeks * kPairASeeks | jSeeks * kPairBSeeks | settled * kPairSettled | ask * kPairAsk};
         kept += (ask | (round ^ 1) | close) & (toKey ^ 1);
     }
     if (keysOut) keysOut->resize(keyed + keyCount);

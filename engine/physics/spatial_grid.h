@@ -99,7 +99,7 @@ private:
     using Filing = uint32_t;
     // Where an entry is filed, read on every move.
     struct Span {
-        int level = -1;  // -1: not in the grid
+        int level = -1;           // -1: not in the grid
         glm::ivec3 lo{0}, hi{0};  // the cells it is filed in
     };
     struct Place {
@@ -154,8 +154,8 @@ private:
         size_t seekers = 0;  // members that seek pairs
         Bounds bounds;
         bool boundsStale = false;
-        std::vector<RowKey> keys;  // of its members, in the sweep order of the last pass
-        size_t keysGone = 0;       // members that left since, their keys still there
+        std::vector<RowKey> keys;       // of its members, in the sweep order of the last pass
+        size_t keysGone = 0;            // members that left since, their keys still there
         float rowSize = 0, rowInv = 0;  // height and depth of a sweep row
     };
 
@@ -236,7 +236,7 @@ private:
     float sweepReach_ = 0;  // how far below a box's low x a partner in another row may start
     std::vector<uint32_t> stamps_;
     std::vector<RowKey> movers_, merged_;  // scratch of SortRows
-    std::vector<uint32_t> keyStamps_;  // by id: the pass that last kept its key
+    std::vector<uint32_t> keyStamps_;      // by id: the pass that last kept its key
     uint32_t keyStamp_ = 0;
     std::vector<uint32_t> moved_;  // boxes moved across a cell line, not yet refiled
     uint32_t stamp_ = 0;
@@ -246,7 +246,7 @@ private:
     std::vector<uint64_t> slotKeys_;
     std::vector<uint32_t> slotCells_;
     std::vector<Cell> cells_;
-    size_t filed_ = 0;  // entries over all cells
+    size_t filed_ = 0;      // entries over all cells
     size_t usedCells_ = 0;  // cells with an entry
     uint64_t mask_ = 0;
     int shift_ = 64;
@@ -395,7 +395,8 @@ void SpatialGrid::RowPairs(int l, std::vector<uint64_t>* keys, F& visit) {
         const RowPair& p = rowPairs_[k];
         bool settled = (p.flags & kPairSettled) != 0;
         // Maybe one object or one body: ask the owners.
-        if ((p.flags & kPairAsk) && !MayPair(places_[p.a].tag, BoxOf(p.a), places_[p.b].tag, BoxOf(p.b), settled)) continue;
+        if ((p.flags & kPairAsk) && !MayPair(places_[p.a].tag, BoxOf(p.a), places_[p.b].tag, BoxOf(p.b), settled))
+            continue;
         visit(p.a, (p.flags & kPairASeeks) != 0, p.b, (p.flags & kPairBSeeks) != 0, settled);
     }
 }
@@ -440,10 +441,8 @@ void SpatialGrid::Pairs(std::vector<uint64_t>* keys, F& visit) {
     for (int l = 0; l < kLevels; ++l) {
         const Level& level = levels_[size_t(l)];
         if (level.members.size() < 2 || level.seekers == 0) continue;
-        if (level.seekers * kSweepShare < level.members.size())
-            SeekerPairs(l, visit);
-        else
-            RowPairs(l, keys, visit);
+        if (level.seekers * kSweepShare < level.members.size()) SeekerPairs(l, visit);
+        else RowPairs(l, keys, visit);
     }
     // Pairs across grids, asked by the seeker; two seekers by the finer one.
     int used = 0;

@@ -108,7 +108,8 @@ Vec3 ToLocal(const WorldShape& box, const Vec3& p) { return glm::transpose(box.a
 
 // Projection half-width of a box on a unit axis.
 float BoxRadiusOn(const WorldShape& box, const Vec3& n) {
-    return box.halfExtents.x * std::abs(glm::dot(box.axes[0], n)) + box.halfExtents.y * std::abs(glm::dot(box.axes[1], n)) +
+    return box.halfExtents.x * std::abs(glm::dot(box.axes[0], n)) +
+           box.halfExtents.y * std::abs(glm::dot(box.axes[1], n)) +
            box.halfExtents.z * std::abs(glm::dot(box.axes[2], n));
 }
 
@@ -168,8 +169,8 @@ bool SegmentBoxPenetration(const WorldShape& seg, const WorldShape& box, Contact
         float sa = glm::dot(a, n), sb = glm::dot(b, n);
         float segMin = std::min(sa, sb) - seg.radius, segMax = std::max(sa, sb) + seg.radius;
         float boxR = h.x * std::abs(n.x) + h.y * std::abs(n.y) + h.z * std::abs(n.z);
-        float pushUp = boxR - segMin;     // move the segment along +n
-        float pushDown = segMax + boxR;   // move it along -n
+        float pushUp = boxR - segMin;    // move the segment along +n
+        float pushDown = segMax + boxR;  // move it along -n
         if (pushUp < best) {
             best = pushUp;
             bestN = n;
@@ -328,7 +329,8 @@ WorldShape WorldShape::Box(const Vec3& c, const glm::mat3& axes, const Vec3& hal
 
 Bounds WorldShape::bounds() const {
     if (kind == Kind::Box) {
-        Vec3 e = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
+        Vec3 e =
+            glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
         return {center - e, center + e};
     }
     return {glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
@@ -345,7 +347,8 @@ Vec3 WorldShape::ClosestPoint(const Vec3& p) const {
 bool WorldShape::OverlapsBall(const Vec3& p, float r) const {
     if (kind == Kind::Box) {
         Vec3 q = ToLocal(*this, p);
-        if (r <= 0) return std::abs(q.x) < halfExtents.x && std::abs(q.y) < halfExtents.y && std::abs(q.z) < halfExtents.z;
+        if (r <= 0)
+            return std::abs(q.x) < halfExtents.x && std::abs(q.y) < halfExtents.y && std::abs(q.z) < halfExtents.z;
         return BoxDistSq(q, halfExtents) < r * r;
     }
     Vec3 off = p - ClosestOnSegment(p, p0, p1);
@@ -356,7 +359,8 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) { return PenetrationImpl
 
 bool Penetration(const WorldShape& a, const WorldShape& b, Contact& out) { return PenetrationImpl(a, b, &out); }
 
-bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, float radius, float maxDistance, SweepHit& hit) {
+bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, float radius, float maxDistance,
+               SweepHit& hit) {
     if (shape.OverlapsBall(origin, radius)) return false;
     float t = 0;
     if (shape.kind != WorldShape::Kind::Box) {
@@ -377,7 +381,8 @@ bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, flo
     Vec3 local(0);
     if (radius > 0) {
         Vec3 c = o + d * t;
-        int outside = int(std::abs(c.x) > h.x + 1e-5f) + int(std::abs(c.y) > h.y + 1e-5f) + int(std::abs(c.z) > h.z + 1e-5f);
+        int outside =
+            int(std::abs(c.x) > h.x + 1e-5f) + int(std::abs(c.y) > h.y + 1e-5f) + int(std::abs(c.z) > h.z + 1e-5f);
         if (outside > 1) {
             // Entered the widened box by an edge or corner: the rounded box there is
             // the faces widened along one axis at a time plus capsules round the edges.
@@ -422,10 +427,8 @@ bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, flo
         hit.normal = shape.axes * local;
         return true;
     }
-    if (axis >= 0)
-        local[axis] = side;
-    else
-        local = -d;
+    if (axis >= 0) local[axis] = side;
+    else local = -d;
     hit.distance = t;
     hit.point = origin + dir * t;
     hit.normal = shape.axes * local;

@@ -45,7 +45,8 @@ struct SweepHit {
 // A ball of `radius` (0: a ray) travelling from origin along the unit dir; its
 // first touch with the shape within maxDistance. A shape the ball already
 // overlaps at its start is not reported.
-bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, float radius, float maxDistance, SweepHit& hit);
+bool SweepBall(const WorldShape& shape, const Vec3& origin, const Vec3& dir, float radius, float maxDistance,
+               SweepHit& hit);
 
 // Ray against the box [min, max]: entry distance within [0, maxDistance] (0 when the origin is inside).
 bool RayBounds(const Vec3& origin, const Vec3& dir, const Bounds& box, float maxDistance, float& tEnter, float& tExit);

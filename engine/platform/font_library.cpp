@@ -28,7 +28,8 @@ FontLibrary::FaceFile& FontLibrary::Face(bool bold) {
     f.tried = true;
     auto bytes = Assets::LoadBytes(f.relativePath);
     if (!bytes || bytes->empty()) {
-        Log::Error("Font {} is missing under {}; text in that face is not drawn", f.relativePath, Assets::Root().string());
+        Log::Error("Font {} is missing under {}; text in that face is not drawn", f.relativePath,
+                   Assets::Root().string());
         return f;
     }
     f.bytes = std::move(*bytes);
@@ -66,8 +67,8 @@ TextImage FontLibrary::Render(const std::string& text, int pixelSize, bool bold,
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(std::max(0, wrapWidth)));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           Uint32(std::max(0, wrapWidth)));
     if (!rendered) return image;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);

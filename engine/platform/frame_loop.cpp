@@ -23,7 +23,10 @@ void OneFrame() {
     // The store writes behind a few times a second; the page copies the data
     // folder to IndexedDB about as often (and when it hides).
     static int frames = 0;
-    if (!more || ++frames % 30 == 0) EM_ASM({ if (window.k9SyncData) window.k9SyncData(); });
+    if (!more || ++frames % 30 == 0)
+        EM_ASM({
+            if (window.k9SyncData) window.k9SyncData();
+        });
     if (!more) {
         Log::Info("The game has ended; reload the page to play again");
         emscripten_cancel_main_loop();

@@ -218,8 +218,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     if (ready_) return true;
-    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) || !uiProgram_.Build("ui", kUiVertex, kUiFragment) ||
-        !skyProgram_.Build("sky", kSkyVertex, kSkyFragment)) {
+    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) ||
+        !uiProgram_.Build("ui", kUiVertex, kUiFragment) || !skyProgram_.Build("sky", kSkyVertex, kSkyFragment)) {
         if (error) *error = "shaders failed to build (see the log)";
         return false;
     }
@@ -303,7 +303,8 @@ void GlRenderer::CreateMeshes() {
         glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -479,7 +480,8 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             }
     if (instanceData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -541,8 +543,9 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             for (int col = 0; col < 4; ++col)
-                glVertexAttribPointer(GLuint(3 + col), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                      reinterpret_cast<void*>((start * kInstanceFloats + size_t(col) * 4) * sizeof(float)));
+                glVertexAttribPointer(
+                    GLuint(3 + col), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                    reinterpret_cast<void*>((start * kInstanceFloats + size_t(col) * 4) * sizeof(float)));
             glBindTexture(GL_TEXTURE_2D, textures_.Get(mat ? mat->mainTexture : nullptr));
             Vec2 scale = mat ? mat->mainTextureScale : Vec2(1), offset = mat ? mat->mainTextureOffset : Vec2(0);
             if (!overdraw) {
@@ -660,7 +663,8 @@ void GlRenderer::FlushUi() {
     if (uiVertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, uiTexture_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices_.size()));
     ++stats_.uiDrawCalls;
     stats_.triangles += int(uiVertices_.size() / 3);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/dynamic_resolution.h"
-#include "engine/render/i_renderer.h"
-#include "engine/render/mesh.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/platform/font_library.h"
 #include "engine/platform/gl_program.h"
 #include "engine/platform/gl_text_cache.h"
 #include "engine/platform/gl_texture_cache.h"
+#include "engine/render/dynamic_resolution.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace k9::platform {
 
@@ -139,7 +139,8 @@ private:
     int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
     int uEye_ = -1, uEyeForward_ = -1, uFogColor_ = -1, uFogRange_ = -1;
     // Sky uniforms.
-    int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1, uSkySunDisc_ = -1;
+    int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1,
+        uSkySunDisc_ = -1;
     // UI uniforms.
     int uUiScreen_ = -1, uUiTex_ = -1;
 };

@@ -24,8 +24,8 @@ struct GlText {
 };
 
 struct GlTextStats {
-    int layouts = 0;        // strings laid out (each new string once)
-    int uploads = 0;        // texture uploads of atlas rows
+    int layouts = 0;  // strings laid out (each new string once)
+    int uploads = 0;  // texture uploads of atlas rows
     int64_t uploadBytes = 0;
 };
 

@@ -66,7 +66,7 @@ struct GlyphQuad {
 };
 
 struct TextLayout {
-    int width = 0;   // the block: the wrap width when wrapping, else the widest line
+    int width = 0;  // the block: the wrap width when wrapping, else the widest line
     int height = 0;
     std::vector<GlyphQuad> quads;
 };

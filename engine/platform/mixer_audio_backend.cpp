@@ -79,7 +79,8 @@ AudioClipPtr MixerAudioBackend::Decode(const std::string& name, const std::strin
         if (error) *error = "it holds no sound";
         return nullptr;
     }
-    std::shared_ptr<const void> data(chunk, [](const void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(c))); });
+    std::shared_ptr<const void> data(
+        chunk, [](const void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(c))); });
     return std::make_shared<AudioClip>(name, std::move(data), seconds);
 }
 
@@ -120,7 +121,8 @@ void MixerAudioBackend::StopRecording() {
         if (recorder_->cues) std::fclose(recorder_->cues);
         recorder_->cues = nullptr;
     }
-    Log::Info("Recorded {:.1f} s of sound", double(recorder_->bytes) / double(recorder_->rate * recorder_->channels * 2));
+    Log::Info("Recorded {:.1f} s of sound",
+              double(recorder_->bytes) / double(recorder_->rate * recorder_->channels * 2));
     recorder_.reset();
 }
 
@@ -198,7 +200,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
 
     // Mono float at the clip's rate, converted once to the device's format.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), deviceFormat_, uint8_t(deviceChannels_), deviceRate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), deviceFormat_, uint8_t(deviceChannels_),
+                          deviceRate_) < 0) {
         Log::Warning("Sound '{}' cannot be converted: {}", clip->name(), SDL_GetError());
         return nullptr;
     }

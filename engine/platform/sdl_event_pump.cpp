@@ -14,8 +14,10 @@ namespace k9::platform {
 Key KeyFromScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Key(int(Key::A) + scancode - SDL_SCANCODE_A);
     // SDL orders the digits 1..9 then 0.
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return Key(int(Key::Digit1) + scancode - SDL_SCANCODE_1);
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return Key(int(Key::F1) + scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return Key(int(Key::Digit1) + scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return Key(int(Key::F1) + scancode - SDL_SCANCODE_F1);
     switch (scancode) {
         case SDL_SCANCODE_0: return Key::Digit0;
         case SDL_SCANCODE_ESCAPE:
@@ -79,8 +81,12 @@ void FeedAxis(uint8_t axis, int16_t raw) {
         case SDL_CONTROLLER_AXIS_LEFTY: InputFeed::SetGamepadAxis(GamepadAxis::LeftY, -v); break;
         case SDL_CONTROLLER_AXIS_RIGHTX: InputFeed::SetGamepadAxis(GamepadAxis::RightX, v); break;
         case SDL_CONTROLLER_AXIS_RIGHTY: InputFeed::SetGamepadAxis(GamepadAxis::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: InputFeed::SetGamepadAxis(GamepadAxis::LeftTrigger, std::max(0.0f, v)); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: InputFeed::SetGamepadAxis(GamepadAxis::RightTrigger, std::max(0.0f, v)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            InputFeed::SetGamepadAxis(GamepadAxis::LeftTrigger, std::max(0.0f, v));
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            InputFeed::SetGamepadAxis(GamepadAxis::RightTrigger, std::max(0.0f, v));
+            break;
         default: break;
     }
 }
@@ -204,17 +210,25 @@ void SdlEventPump::Handle(const SDL_Event& e, PumpResult& result) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             InputFeed::AddScroll({e.wheel.preciseX, e.wheel.preciseY});
             break;
-        case SDL_FINGERDOWN: InputFeed::TouchDown(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERMOTION: InputFeed::TouchMove(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERUP: InputFeed::TouchUp(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            InputFeed::TouchDown(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            InputFeed::TouchMove(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            InputFeed::TouchUp(int64_t(e.tfinger.fingerId), TouchToScreen(e.tfinger.x, e.tfinger.y));
+            break;
         case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             GamepadButton b;
-            if (GamepadButtonFrom(e.cbutton.button, &b)) InputFeed::SetGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (GamepadButtonFrom(e.cbutton.button, &b))
+                InputFeed::SetGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             // The controller's B is the back button, as on phones.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) InputFeed::SetKey(Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                InputFeed::SetKey(Key::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: FeedAxis(e.caxis.axis, e.caxis.value); break;

@@ -9,9 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
 #include "engine/platform/png_writer.h"
+#include "engine/platform/text_measure.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/platform/text_measure.h"
 
 namespace k9::platform {
 

@@ -30,8 +30,8 @@ bool DriverWasRequested() {
 }
 
 bool IsFallbackDriver(const char* name) {
-    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-                    std::strcmp(name, "evdev") == 0);
+    return name &&
+           (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
 }
 
 // Mesa loads its driver with the first context and unloads it with the last.
@@ -54,7 +54,8 @@ void KeepGlDriversLoaded() {
 bool OnSomeDisplay(int x, int y) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 32 && y < r.y + r.h - 32) return true;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 32 && y < r.y + r.h - 32)
+            return true;
     }
     return false;
 }

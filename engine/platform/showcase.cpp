@@ -54,7 +54,8 @@ void BuildShowcase(Scene& scene, Showcase& out, int extraBoxes, int extraMateria
     grid->transform.localScale = {20, 1, 20};
     grid->AddComponent<MeshRenderer>(MeshKind::Grid, ground);
 
-    auto crate = Material::Create("Crate", Color::White(), BorderTexture(64, 6, Showcase::kBoxColor, Showcase::kBoxBorder));
+    auto crate =
+        Material::Create("Crate", Color::White(), BorderTexture(64, 6, Showcase::kBoxColor, Showcase::kBoxBorder));
     out.box = scene.CreateObject("Box");
     out.box->transform.SetPosition({0, 0.6f, 0});
     out.box->transform.localScale = {1.2f, 1.2f, 1.2f};

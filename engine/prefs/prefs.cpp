@@ -169,8 +169,8 @@ OpenResult LoadRows(sqlite3* db, const fs::path& path, Map& values) {
     }
     if (rows.Code() != SQLITE_DONE) return Failure(db, rows.Code(), "reading settings");
     if (badCount > 0) {
-        Log::Warning("Prefs: skipped {} unusable row(s) in {}: {}{}", badCount, path.string(),
-                     fmt::join(bad, ", "), badCount > bad.size() ? ", ..." : "");
+        Log::Warning("Prefs: skipped {} unusable row(s) in {}: {}{}", badCount, path.string(), fmt::join(bad, ", "),
+                     badCount > bad.size() ? ", ..." : "");
     }
     return {};
 }
@@ -434,9 +434,10 @@ bool Prefs::Open(const fs::path& dataDir) {
         std::string why;
         const std::optional<fs::path> moved = MoveAside(file, why);
         if (!moved) {
-            Log::Error("Prefs: {} is damaged ({}) and could not be moved aside ({}); settings will last only until "
-                       "the game quits",
-                       file.string(), result.reason, why);
+            Log::Error(
+                "Prefs: {} is damaged ({}) and could not be moved aside ({}); settings will last only until "
+                "the game quits",
+                file.string(), result.reason, why);
             State().fellBack = true;
             return false;
         }
@@ -538,7 +539,8 @@ bool Prefs::Close() {
         Flush();
         saved = s.dirty.empty();
         if (!saved) {
-            Log::Error("Prefs: {} setting(s) changed in this run could not be saved to {}", s.dirty.size(), s.path.string());
+            Log::Error("Prefs: {} setting(s) changed in this run could not be saved to {}", s.dirty.size(),
+                       s.path.string());
         }
         FinalizeStatements(s);
         sqlite3_close_v2(s.db);

@@ -42,10 +42,8 @@ public:
         const double mean = sum_ / count_;
         sum_ = 0;
         count_ = 0;
-        if (mean > budgetMs_)
-            scale_ = std::max(kFloor, scale_ - kStepDown);
-        else if (mean < kHeadroom * budgetMs_)
-            scale_ = std::min(1.0f, scale_ + kStepUp);
+        if (mean > budgetMs_) scale_ = std::max(kFloor, scale_ - kStepDown);
+        else if (mean < kHeadroom * budgetMs_) scale_ = std::min(1.0f, scale_ + kStepUp);
     }
 
 private:

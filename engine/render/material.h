@@ -43,7 +43,8 @@ public:
     // Unique for the process; renderers batch draw calls by it.
     uint64_t id() const { return id_; }
 
-    static std::shared_ptr<Material> Create(std::string name, Color color = Color::White(), TexturePtr mainTexture = nullptr) {
+    static std::shared_ptr<Material> Create(std::string name, Color color = Color::White(),
+                                            TexturePtr mainTexture = nullptr) {
         return std::make_shared<Material>(std::move(name), color, std::move(mainTexture));
     }
     // One shared untextured material per colour, so flat-coloured things batch together.

@@ -6,7 +6,8 @@
 namespace k9 {
 
 MeshPart MeshPart::At(MeshKind mesh, const Vec3& position, const Vec3& size, int slot, const Vec3& eulerDegrees) {
-    Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(QuatFromEuler(eulerDegrees)) * glm::scale(Mat4(1.0f), size);
+    Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(QuatFromEuler(eulerDegrees)) *
+             glm::scale(Mat4(1.0f), size);
     return {mesh, m, slot};
 }
 

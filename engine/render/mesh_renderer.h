@@ -13,7 +13,8 @@ struct MeshPart {
     Mat4 local{1.0f};  // relative to the object
     int materialSlot = 0;
 
-    static MeshPart At(MeshKind mesh, const Vec3& position, const Vec3& size, int slot = 0, const Vec3& eulerDegrees = Vec3(0));
+    static MeshPart At(MeshKind mesh, const Vec3& position, const Vec3& size, int slot = 0,
+                       const Vec3& eulerDegrees = Vec3(0));
 };
 
 class MeshRenderer : public Renderer {

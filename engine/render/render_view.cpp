@@ -120,7 +120,8 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
     if (std::any_of(out.batches.begin(), out.batches.end(), [](const RenderBatch& b) { return b.models.empty(); })) {
         std::erase_if(out.batches, [](const RenderBatch& b) { return b.models.empty(); });
         out.batchIndex.clear();
-        for (size_t i = 0; i < out.batches.size(); ++i) out.batchIndex[BatchKey(*out.batches[i].material, out.batches[i].mesh)] = i;
+        for (size_t i = 0; i < out.batches.size(); ++i)
+            out.batchIndex[BatchKey(*out.batches[i].material, out.batches[i].mesh)] = i;
     }
 }
 

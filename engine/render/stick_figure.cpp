@@ -36,7 +36,9 @@ Mat4 Frame(const Vec3& centre, const Vec3& up, const Vec3& rightHint, const Vec3
     return m;
 }
 
-Mat4 Ball(const Vec3& at, float diameter) { return glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(diameter)); }
+Mat4 Ball(const Vec3& at, float diameter) {
+    return glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(diameter));
+}
 
 const MaterialPtr& ShadowMaterial() {
     static const MaterialPtr m = Material::Create("BlobShadow", {0, 0, 0, 0.34f});
@@ -85,7 +87,8 @@ void StickFigure::Collect(DrawCollector& out) const {
     // One test for the whole figure instead of forty.
     const bool biped = body == StickBody::Biped;
     float size = biped ? 2.0f : 1.2f;
-    float worldScale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    float worldScale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     if (!out.SphereVisible(Vec3(world * Vec4(0, size * 0.5f, 0, 1)), size * worldScale)) return;
 
     StickPose pose = CurrentPose();
@@ -132,8 +135,9 @@ void StickFigure::Collect(DrawCollector& out) const {
         limb(StickJoint::RightHip, StickJoint::RightKnee, 0.075f, legsMat);
         limb(StickJoint::RightKnee, StickJoint::RightFoot, 0.062f, legsMat);
         for (StickJoint shoe : {StickJoint::LeftFoot, StickJoint::RightFoot})
-            out.AddUnculled(Material::Flat({0.08f, 0.07f, 0.07f, 1}), MeshKind::Box,
-                            Frame(at(shoe) + forward * 0.06f * s, Vec3(world[1]), right, {0.11f * s, 0.08f * s, 0.24f * s}));
+            out.AddUnculled(
+                Material::Flat({0.08f, 0.07f, 0.07f, 1}), MeshKind::Box,
+                Frame(at(shoe) + forward * 0.06f * s, Vec3(world[1]), right, {0.11f * s, 0.08f * s, 0.24f * s}));
         limb(StickJoint::Neck, StickJoint::LeftShoulder, 0.06f, bodyMat);
         limb(StickJoint::LeftShoulder, StickJoint::LeftElbow, 0.055f, bodyMat);
         limb(StickJoint::LeftElbow, StickJoint::LeftHand, 0.045f, bodyMat);
@@ -146,8 +150,11 @@ void StickFigure::Collect(DrawCollector& out) const {
             const Vec3 hand = at(StickJoint::RightHand), arm = hand - at(StickJoint::RightElbow);
             const Vec3 dir = glm::length(arm) > 1e-5f ? glm::normalize(arm) : forward;
             const MaterialPtr& steel = Material::Flat({0.05f, 0.05f, 0.06f, 1});
-            out.AddUnculled(steel, MeshKind::Box, Frame(hand + dir * 0.12f * s, dir, right, {0.06f * s, 0.28f * s, 0.1f * s}));
-            out.AddUnculled(steel, MeshKind::Box, Frame(hand - Vec3(0, 0.06f, 0) * s, Vec3(0, 1, 0), right, {0.05f * s, 0.14f * s, 0.07f * s}));
+            out.AddUnculled(steel, MeshKind::Box,
+                            Frame(hand + dir * 0.12f * s, dir, right, {0.06f * s, 0.28f * s, 0.1f * s}));
+            out.AddUnculled(
+                steel, MeshKind::Box,
+                Frame(hand - Vec3(0, 0.06f, 0) * s, Vec3(0, 1, 0), right, {0.05f * s, 0.14f * s, 0.07f * s}));
         }
         limb(StickJoint::Neck, StickJoint::Head, 0.05f, headMat);
         const float hd = 2 * pose.headRadius * s * 1.12f;
@@ -155,17 +162,21 @@ void StickFigure::Collect(DrawCollector& out) const {
         const Vec3 up = glm::normalize(head - neck);
         if (hairMat)
             out.AddUnculled(hairMat, MeshKind::LowSphere,
-                            Frame(head + up * hd * 0.2f - forward * hd * 0.06f, up, right, Vec3(hd * 1.06f, hd * 0.72f, hd * 1.08f)));
+                            Frame(head + up * hd * 0.2f - forward * hd * 0.06f, up, right,
+                                  Vec3(hd * 1.06f, hd * 0.72f, hd * 1.08f)));
         if (accentMat)
-            out.AddUnculled(accentMat, MeshKind::LowCylinder, Frame(neck - up * 0.02f * s, up, right, {0.24f * s, 0.08f * s, 0.2f * s}));
+            out.AddUnculled(accentMat, MeshKind::LowCylinder,
+                            Frame(neck - up * 0.02f * s, up, right, {0.24f * s, 0.08f * s, 0.2f * s}));
         return;
     }
 
     // A four-legged animal: body along the spine, legs, neck and head.
     const Vec3 spine = neck - pelvis;
     const float spineLen = glm::length(spine);
-    out.AddUnculled(bodyMat, MeshKind::LowCapsule, Frame((neck + pelvis) * 0.5f, spine, right, {0.27f * s, spineLen * 0.62f, 0.3f * s}));
-    for (StickJoint hip : {StickJoint::LeftShoulder, StickJoint::RightShoulder, StickJoint::LeftHip, StickJoint::RightHip}) {
+    out.AddUnculled(bodyMat, MeshKind::LowCapsule,
+                    Frame((neck + pelvis) * 0.5f, spine, right, {0.27f * s, spineLen * 0.62f, 0.3f * s}));
+    for (StickJoint hip :
+         {StickJoint::LeftShoulder, StickJoint::RightShoulder, StickJoint::LeftHip, StickJoint::RightHip}) {
         const auto knee = StickJoint(int(hip) + 1), foot = StickJoint(int(hip) + 2);
         limb(hip, knee, 0.05f, bodyMat);
         limb(knee, foot, 0.04f, bodyMat);
@@ -176,14 +187,19 @@ void StickFigure::Collect(DrawCollector& out) const {
     const float hd = 2 * pose.headRadius * s * 1.1f;
     const Vec3 up = Vec3(world[1]) / s;
     out.AddUnculled(bodyMat, MeshKind::LowSphere, Ball(head, hd));
-    out.AddUnculled(headMat, MeshKind::Box, Frame(head + forward * hd * 0.55f - up * hd * 0.15f, up, right, {hd * 0.5f, hd * 0.42f, hd * 0.7f}));
-    out.AddUnculled(Material::Flat({0.05f, 0.05f, 0.05f, 1}), MeshKind::LowSphere, Ball(head + forward * hd * 0.92f - up * hd * 0.05f, hd * 0.2f));
+    out.AddUnculled(
+        headMat, MeshKind::Box,
+        Frame(head + forward * hd * 0.55f - up * hd * 0.15f, up, right, {hd * 0.5f, hd * 0.42f, hd * 0.7f}));
+    out.AddUnculled(Material::Flat({0.05f, 0.05f, 0.05f, 1}), MeshKind::LowSphere,
+                    Ball(head + forward * hd * 0.92f - up * hd * 0.05f, hd * 0.2f));
     for (float side : {-1.0f, 1.0f})
         out.AddUnculled(headMat, MeshKind::Box,
-                        Frame(head + up * hd * 0.5f + right * side * hd * 0.28f - forward * hd * 0.1f, up, right, {hd * 0.18f, hd * 0.42f, hd * 0.12f}));
+                        Frame(head + up * hd * 0.5f + right * side * hd * 0.28f - forward * hd * 0.1f, up, right,
+                              {hd * 0.18f, hd * 0.42f, hd * 0.12f}));
     if (accentMat) {
         const Vec3 n = head - neck;
-        out.AddUnculled(accentMat, MeshKind::LowCylinder, Frame(neck + n * 0.35f, n, right, {0.2f * s, 0.06f * s, 0.2f * s}));
+        out.AddUnculled(accentMat, MeshKind::LowCylinder,
+                        Frame(neck + n * 0.35f, n, right, {0.2f * s, 0.06f * s, 0.2f * s}));
     }
 }
 

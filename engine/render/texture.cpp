@@ -8,7 +8,10 @@ namespace k9 {
 static uint8_t ToByte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
 
 Texture2D::Texture2D(int width, int height, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)), rgba_(size_t(width_) * size_t(height_) * 4, 255) {}
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      name_(std::move(name)),
+      rgba_(size_t(width_) * size_t(height_) * 4, 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);

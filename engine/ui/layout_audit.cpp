@@ -21,8 +21,8 @@ Rect InkRect(const UiDrawItem& item) {
     const Rect& r = item.drawRect;
     const Vec2 block = MeasureTextBlock(item.text, px, item.bold, std::floor(r.width));
     const int a = int(item.alignment);
-    const float h = float(a % 3) * 0.5f;          // left, centre, right
-    const float v = 1.0f - float(a / 3) * 0.5f;   // upper, middle, lower
+    const float h = float(a % 3) * 0.5f;         // left, centre, right
+    const float v = 1.0f - float(a / 3) * 0.5f;  // upper, middle, lower
     return {r.x + (r.width - block.x) * h, r.y + (r.height - block.y) * v, block.x, block.y};
 }
 
@@ -39,7 +39,8 @@ bool IsAncestor(const GameObject* a, const GameObject* b) {
 }
 
 bool CoversScreen(const Rect& r) {
-    return r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= float(Screen::width()) - 0.5f && r.yMax() >= float(Screen::height()) - 0.5f;
+    return r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= float(Screen::width()) - 0.5f &&
+           r.yMax() >= float(Screen::height()) - 0.5f;
 }
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -59,8 +60,8 @@ bool Inside(const Rect& inner, const Rect& outer, float slack) {
 
 std::string Describe(const LayoutPiece& p) {
     const Rect& r = p.rect;
-    return fmt::format("{} '{}' at ({:.0f},{:.0f} {:.0f}x{:.0f})", p.kind == LayoutPiece::Kind::Button ? "button" : "text", p.label, r.x,
-                       r.y, r.width, r.height);
+    return fmt::format("{} '{}' at ({:.0f},{:.0f} {:.0f}x{:.0f})",
+                       p.kind == LayoutPiece::Kind::Button ? "button" : "text", p.label, r.x, r.y, r.width, r.height);
 }
 
 }  // namespace
@@ -70,14 +71,16 @@ std::vector<LayoutPiece> CollectLayoutPieces() {
     for (const UiCanvasDraw& canvas : CollectUiDrawList())
         for (const UiDrawItem& item : canvas.items) {
             // A full-screen picture (a backdrop, a dialog's shade, a loading screen) hides all before it.
-            if (item.kind == UiDrawKind::Image && !item.isButton && item.color.a >= 0.3f && CoversScreen(item.drawRect)) {
+            if (item.kind == UiDrawKind::Image && !item.isButton && item.color.a >= 0.3f &&
+                CoversScreen(item.drawRect)) {
                 pieces.clear();
                 continue;
             }
             if (item.kind == UiDrawKind::Image && item.isButton)
                 pieces.push_back({LayoutPiece::Kind::Button, item.object, item.screenRect, nullptr, item.object->name});
             else if (item.kind == UiDrawKind::Text)
-                pieces.push_back({LayoutPiece::Kind::Text, item.object, InkRect(item), OwningButton(item.object), item.text});
+                pieces.push_back(
+                    {LayoutPiece::Kind::Text, item.object, InkRect(item), OwningButton(item.object), item.text});
         }
     return pieces;
 }
@@ -92,10 +95,12 @@ std::vector<std::string> AuditLayout(const LayoutAuditOptions& options) {
         for (const Rect& strip : options.keepClear)
             if (Overlap(p.rect, strip, options.slack)) faults.push_back(Describe(p) + " lies under the banner strip");
         if (p.owner) {
-            Rect face = p.owner->GetComponent<RectTransform>() ? p.owner->GetComponent<RectTransform>()->GetScreenRect() : p.rect;
+            Rect face = p.owner->GetComponent<RectTransform>() ? p.owner->GetComponent<RectTransform>()->GetScreenRect()
+                                                               : p.rect;
             const float pad = options.captionPadding;
             Rect inner{face.x + pad, face.y + pad, face.width - 2 * pad, face.height - 2 * pad};
-            if (!Inside(p.rect, inner, options.slack)) faults.push_back(Describe(p) + " touches the edge of its button '" + p.owner->name + "'");
+            if (!Inside(p.rect, inner, options.slack))
+                faults.push_back(Describe(p) + " touches the edge of its button '" + p.owner->name + "'");
         }
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const LayoutPiece& q = pieces[j];

@@ -21,9 +21,9 @@ struct LayoutPiece {
     enum class Kind { Button, Text };
     Kind kind;
     GameObject* object;
-    Rect rect;               // screen pixels: a button's face, a text's ink
-    GameObject* owner;       // the button a text is the caption of, else null
-    std::string label;       // the text, or the button's name, for messages
+    Rect rect;          // screen pixels: a button's face, a text's ink
+    GameObject* owner;  // the button a text is the caption of, else null
+    std::string label;  // the text, or the button's name, for messages
 };
 
 struct LayoutAuditOptions {

@@ -30,7 +30,8 @@ UiNode LayoutChild(const GameObject& child, const UiNode& parent) {
 }
 
 namespace {
-void Visit(GameObject& go, const UiNode& parent, const Canvas& canvas, const std::function<void(const UiElement&)>& fn) {
+void Visit(GameObject& go, const UiNode& parent, const Canvas& canvas,
+           const std::function<void(const UiElement&)>& fn) {
     if (!go.activeInHierarchy()) return;
     UiNode node = LayoutChild(go, parent);
     if (node.collapsed()) return;
@@ -82,7 +83,8 @@ Canvas* RectTransform::canvas() const {
 Rect RectTransform::GetCanvasRect() const {
     Canvas* root = canvas();
     std::vector<const GameObject*> chain;
-    for (const GameObject* g = gameObject(); g && (!root || g != root->gameObject()); g = g->parent()) chain.push_back(g);
+    for (const GameObject* g = gameObject(); g && (!root || g != root->gameObject()); g = g->parent())
+        chain.push_back(g);
     detail::UiNode node = root ? detail::CanvasRootNode(*root)
                                : detail::UiNode{Rect{0, 0, float(Screen::width()), float(Screen::height())}, {}};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) node = detail::LayoutChild(**it, node);

@@ -79,8 +79,10 @@ std::vector<UiCanvasDraw> CollectUiDrawList() {
                     // Four bars just outside the button, thick enough to see on a phone.
                     const float t = std::max(3.0f, 5.0f * batch.scaleFactor);
                     const Rect r = e.screenRect;
-                    const Rect bars[4] = {{r.x - t, r.y + r.height, r.width + 2 * t, t}, {r.x - t, r.y - t, r.width + 2 * t, t},
-                                          {r.x - t, r.y, t, r.height}, {r.x + r.width, r.y, t, r.height}};
+                    const Rect bars[4] = {{r.x - t, r.y + r.height, r.width + 2 * t, t},
+                                          {r.x - t, r.y - t, r.width + 2 * t, t},
+                                          {r.x - t, r.y, t, r.height},
+                                          {r.x + r.width, r.y, t, r.height}};
                     for (const Rect& bar : bars) {
                         UiDrawItem item;
                         item.object = focus;

@@ -87,7 +87,8 @@ NavMove ReadMove(int& stickDirection) {
     if (Input::GetKeyDown(Key::UpArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadUp)) return NavMove::Up;
     if (Input::GetKeyDown(Key::DownArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadDown)) return NavMove::Down;
     if (Input::GetKeyDown(Key::LeftArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadLeft)) return NavMove::Left;
-    if (Input::GetKeyDown(Key::RightArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadRight)) return NavMove::Right;
+    if (Input::GetKeyDown(Key::RightArrow) || Input::GetGamepadButtonDown(GamepadButton::DPadRight))
+        return NavMove::Right;
     // The stick moves once per push past half way.
     const float x = Input::GetGamepadAxis(GamepadAxis::LeftX), y = Input::GetGamepadAxis(GamepadAxis::LeftY);
     int dir = 0;
@@ -105,7 +106,8 @@ NavMove ReadMove(int& stickDirection) {
 }
 
 bool ActivatePressed() {
-    return Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space) || Input::GetGamepadButtonDown(GamepadButton::A);
+    return Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space) ||
+           Input::GetGamepadButtonDown(GamepadButton::A);
 }
 
 }  // namespace
@@ -134,7 +136,9 @@ void UISystem::Navigate() {
 
     const NavMove move = ReadMove(stickDirection_);
     if (move != NavMove::None && !candidates.empty()) {
-        int next = focusShown_ ? NavigateFrom(rects, current, move) : current >= 0 ? current : FirstInReadingOrder(rects);
+        int next = focusShown_    ? NavigateFrom(rects, current, move)
+                   : current >= 0 ? current
+                                  : FirstInReadingOrder(rects);
         if (next >= 0) focused_ = candidates[size_t(next)];
         focusShown_ = true;
         return;
@@ -162,13 +166,13 @@ std::vector<UISystem::Target> UISystem::CollectTargets() {
         size_t first = out.size();
         GameObject* canvasObject = (*it)->gameObject();
         detail::ForEachUiElement(**it, [&](const detail::UiElement& e) {
-            if (!e.screenRect.empty() && TakesPointers(*e.object)) out.push_back({e.object, canvasObject, e.screenRect});
+            if (!e.screenRect.empty() && TakesPointers(*e.object))
+                out.push_back({e.object, canvasObject, e.screenRect});
         });
         std::reverse(out.begin() + std::ptrdiff_t(first), out.end());
     }
     return out;
 }
-
 
 const UISystem::Target* UISystem::TopHit(Vec2 screen) const {
     for (const Target& t : targets_)
@@ -273,8 +277,7 @@ void UISystem::Track(int id, Vec2 position, Vec2 delta, Phase phase) {
         case Phase::Cancel:
             if (p.pressed) Release(p, e, phase == Phase::Cancel);
             break;
-        case Phase::None:
-            break;
+        case Phase::None: break;
     }
 }
 

@@ -3,8 +3,8 @@
 // followers, child objects, and the two outcome requests to the level
 // controller. Missing parts are skipped, so a half-built level misbehaves
 // instead of crashing.
-#include "game/missions/fail_reason.h"
 #include <string>
+#include "game/missions/fail_reason.h"
 
 #include "engine/core/core.h"
 

@@ -8,12 +8,12 @@
 #include "game/level/ui_script.h"
 #include "game/missions/hostage.h"
 #include "game/missions/mission.h"
+#include "game/sound/sound_board.h"
+#include "game/world/traffic_trigger.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/player_health.h"
 #include "kits/fps/screen_fade.h"
 #include "kits/fps/weapon_manager.h"
-#include "game/sound/sound_board.h"
-#include "game/world/traffic_trigger.h"
 
 namespace game {
 
@@ -48,7 +48,10 @@ bool IsVehicle(const GameObject* g) {
 void ImpactSound(const k9::kits::Weapon& weapon, const GameObject& struck, const k9::Vec3& at) {
     const bool flesh = struck.tag == kTagFlesh || IsCharacterTag(struck.tag);
     if (flesh && weapon.fleshStrikesThisShot() > 1) return;  // one flesh sound a shot, however many pellets
-    sound::PlayAt(flesh ? sound::Sfx::ImpactFlesh : IsVehicle(&struck) ? sound::Sfx::ImpactCar : sound::Sfx::ImpactWall, at);
+    sound::PlayAt(flesh                ? sound::Sfx::ImpactFlesh
+                  : IsVehicle(&struck) ? sound::Sfx::ImpactCar
+                                       : sound::Sfx::ImpactWall,
+                  at);
     static double nextScream = -1;
     if (nextScream < 0 || k9::Time::time >= nextScream || k9::Time::time + 60 < nextScream) {
         sound::PlayAt(sound::Sfx::CrowdScream, at, 0.8f);

@@ -26,10 +26,8 @@ std::optional<FrontEndLinks>& Cache() {
 void ReadString(const nlohmann::json& j, const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        k9::Log::Warning("Front end links: \"{}\" is not a text; keeping \"{}\"", key, out);
+    if (it->is_string()) out = it->get<std::string>();
+    else k9::Log::Warning("Front end links: \"{}\" is not a text; keeping \"{}\"", key, out);
 }
 
 FrontEndLinks FromJson(const nlohmann::json& j) {
@@ -60,7 +58,8 @@ FrontEndLinks FromJson(const nlohmann::json& j) {
     if (auto it = j.find("missionNames"); it != j.end()) {
         if (it->is_array()) {
             links.missionNames.clear();
-            for (const auto& n : *it) links.missionNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
+            for (const auto& n : *it)
+                links.missionNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
         } else {
             k9::Log::Warning("Front end links: missionNames is not a list; keeping the built-in names");
         }
@@ -80,14 +79,16 @@ FrontEndLinks FrontEndLinks::BuiltIn() {
         {"Paw Rescue", "https://play.google.com/store/apps/details?id=com.kennelstreet.pawrescue", "paw"},
         {"Wheelie King", "https://play.google.com/store/apps/details?id=com.kennelstreet.wheelieking", "wheel"},
     };
-    l.missionNames = {"KIDNAPPED", "HOSTAGE", "MARKET ROBBERS", "GUNMAN", "BOMBER", "DEALERS", "WAREHOUSE GANG", "WOLVES",
-                      "HARBOUR", "BUS STATION", "BANK JOB", "CAFE GUNMAN", "STADIUM", "PLAYGROUND", "OLD FACTORY"};
+    l.missionNames = {"KIDNAPPED", "HOSTAGE",        "MARKET ROBBERS", "GUNMAN",     "BOMBER",
+                      "DEALERS",   "WAREHOUSE GANG", "WOLVES",         "HARBOUR",    "BUS STATION",
+                      "BANK JOB",  "CAFE GUNMAN",    "STADIUM",        "PLAYGROUND", "OLD FACTORY"};
     return l;
 }
 
 FrontEndLinks FrontEndLinks::Parse(const std::string& json) {
     if (k9::JsonTooDeep(json)) {
-        k9::Log::Error("Front end links: the settings nest deeper than {} levels; using the built-in links", k9::kMaxJsonDepth);
+        k9::Log::Error("Front end links: the settings nest deeper than {} levels; using the built-in links",
+                       k9::kMaxJsonDepth);
         return BuiltIn();
     }
     auto j = nlohmann::json::parse(json, nullptr, false);

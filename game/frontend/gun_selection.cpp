@@ -55,8 +55,11 @@ void GunSelection::OnEnable() {
         for (int k = 0; k < kButtonMarks && k < b->childCount(); ++k) b->GetChild(k)->SetActive(true);
     }
     // Only the first materials come back; the second ones keep what they hold.
-    const std::pair<k9::MaterialPtr*, std::vector<k9::TexturePtr>*> firsts[] = {
-        {&m1911_mat, &m1911_Tex}, {&shotgun_mat, &shotgun_Tex}, {&mp5_mat, &mp5_Tex}, {&ak47_mat, &ak47_Tex}, {&m4_mat, &m4_Tex}};
+    const std::pair<k9::MaterialPtr*, std::vector<k9::TexturePtr>*> firsts[] = {{&m1911_mat, &m1911_Tex},
+                                                                                {&shotgun_mat, &shotgun_Tex},
+                                                                                {&mp5_mat, &mp5_Tex},
+                                                                                {&ak47_mat, &ak47_Tex},
+                                                                                {&m4_mat, &m4_Tex}};
     for (int g = 0; g < keys::kGunCount; ++g) {
         auto [mat, tex] = firsts[g];
         if (!*mat || tex->empty()) continue;

@@ -3,7 +3,6 @@
 // stats and price; arrows and gun buttons to browse, buying with coins, skins
 // on the shared gun materials, and `Next` into the gameplay scene behind the
 // loading bar. Its back action returns to the BMX garage.
-#include <string>
 #include <set>
 #include <string>
 #include <vector>

@@ -24,8 +24,11 @@ constexpr const char* kGunNames[keys::kGunCount] = {"M1911", "SHOTGUN", "MP5", "
 constexpr const char* kSkinNames[kGunSkinCount] = {"STANDARD", "DESERT", "URBAN", "GOLD"};
 
 // Factory finish of each gun's body and of its second part.
-constexpr Color kFactory[keys::kGunCount] = {
-    {0.36f, 0.38f, 0.42f, 1}, {0.42f, 0.24f, 0.12f, 1}, {0.13f, 0.13f, 0.14f, 1}, {0.55f, 0.3f, 0.12f, 1}, {0.17f, 0.17f, 0.16f, 1}};
+constexpr Color kFactory[keys::kGunCount] = {{0.36f, 0.38f, 0.42f, 1},
+                                             {0.42f, 0.24f, 0.12f, 1},
+                                             {0.13f, 0.13f, 0.14f, 1},
+                                             {0.55f, 0.3f, 0.12f, 1},
+                                             {0.17f, 0.17f, 0.16f, 1}};
 constexpr Color kFactorySecond[keys::kGunCount] = {
     {0, 0, 0, 1}, {0, 0, 0, 1}, {0.07f, 0.07f, 0.08f, 1}, {0.22f, 0.22f, 0.24f, 1}, {0, 0, 0, 1}};
 
@@ -41,7 +44,9 @@ float Noise01(int x, int y, uint32_t seed) { return float(Hash(x, y, seed) & 0xf
 float ValueNoise(float x, float y, int cells, uint32_t seed) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - float(x0), fy = y - float(y0);
-    auto at = [&](int ix, int iy) { return Noise01(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells, seed); };
+    auto at = [&](int ix, int iy) {
+        return Noise01(((ix % cells) + cells) % cells, ((iy % cells) + cells) % cells, seed);
+    };
     auto smooth = [](float t) { return t * t * (3 - 2 * t); };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     const float sx = smooth(fx), sy = smooth(fy);
@@ -58,12 +63,16 @@ TexturePtr MakeSkin(int skin, Color factory, float shade, const std::string& nam
             switch (skin) {
                 case 1: {  // desert: soft blotches of sand, tan and brown
                     float n = ValueNoise(float(x) / 8.0f, float(y) / 8.0f, 4, seed);
-                    c = n < 0.38f ? Color{0.78f, 0.68f, 0.48f, 1} : n < 0.62f ? Color{0.62f, 0.5f, 0.32f, 1} : Color{0.4f, 0.3f, 0.2f, 1};
+                    c = n < 0.38f   ? Color{0.78f, 0.68f, 0.48f, 1}
+                        : n < 0.62f ? Color{0.62f, 0.5f, 0.32f, 1}
+                                    : Color{0.4f, 0.3f, 0.2f, 1};
                     break;
                 }
                 case 2: {  // urban: blocky digital camouflage in greys
                     float n = Noise01(x / 4, y / 4, seed);
-                    c = n < 0.33f ? Color{0.2f, 0.21f, 0.23f, 1} : n < 0.66f ? Color{0.45f, 0.46f, 0.5f, 1} : Color{0.7f, 0.71f, 0.74f, 1};
+                    c = n < 0.33f   ? Color{0.2f, 0.21f, 0.23f, 1}
+                        : n < 0.66f ? Color{0.45f, 0.46f, 0.5f, 1}
+                                    : Color{0.7f, 0.71f, 0.74f, 1};
                     break;
                 }
                 case 3: {  // gold: warm base with a diagonal sheen
@@ -110,13 +119,16 @@ Registry Build() {
     for (int g = 0; g < keys::kGunCount; ++g) {
         GunSet& set = r.guns[size_t(g)];
         for (int s = 0; s < kGunSkinCount; ++s)
-            set.skins.push_back(MakeSkin(s, kFactory[g], 1.0f, fmt::format("{}_{}", kMaterialNames[g], kSkinNames[s]), uint32_t(g * 17 + s)));
+            set.skins.push_back(MakeSkin(s, kFactory[g], 1.0f, fmt::format("{}_{}", kMaterialNames[g], kSkinNames[s]),
+                                         uint32_t(g * 17 + s)));
         set.first = k9::Material::Create(kMaterialNames[g], Color::White(), set.skins[0]);
         if (kSecondNames[g]) {
             for (int s = 0; s < kGunSkinCount; ++s)
-                set.secondSkins.push_back(
-                    MakeSkin(s, kFactorySecond[g], s == 0 ? 1.0f : 0.72f, fmt::format("{}_{}", kSecondNames[g], kSkinNames[s]), uint32_t(g * 31 + s)));
-            set.secondAuthored = MakeSkin(0, kFactorySecond[g], 1.0f, fmt::format("{}_authored", kSecondNames[g]), uint32_t(g * 31));
+                set.secondSkins.push_back(MakeSkin(s, kFactorySecond[g], s == 0 ? 1.0f : 0.72f,
+                                                   fmt::format("{}_{}", kSecondNames[g], kSkinNames[s]),
+                                                   uint32_t(g * 31 + s)));
+            set.secondAuthored =
+                MakeSkin(0, kFactorySecond[g], 1.0f, fmt::format("{}_authored", kSecondNames[g]), uint32_t(g * 31));
             set.second = k9::Material::Create(kSecondNames[g], Color::White(), set.secondAuthored);
         }
     }

@@ -15,10 +15,8 @@ void IconPromotions::OnDisable() { StopAllCoroutines(); }
 void IconPromotions::Show(int k) {
     current_ = k;
     if (icon_sprite && k < int(icons.size())) icon_sprite->texture = icons[size_t(k)];
-    if (k < int(urls.size()))
-        current_url = urls[size_t(k)];
-    else
-        k9::Log::Warning("Promotion picture {} has no link", k);
+    if (k < int(urls.size())) current_url = urls[size_t(k)];
+    else k9::Log::Warning("Promotion picture {} has no link", k);
 }
 
 k9::Coroutine IconPromotions::Switching() {

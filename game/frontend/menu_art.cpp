@@ -45,8 +45,12 @@ TexturePtr Paint(const std::string& name, const std::function<Color(float x, flo
     return tex;
 }
 
-bool InCircle(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
-bool InBox(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+bool InCircle(float x, float y, float cx, float cy, float r) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+bool InBox(float x, float y, float x0, float y0, float x1, float y1) {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+}
 
 TexturePtr MakeCoin() {
     return Paint("Coin", [](float x, float y) {
@@ -62,7 +66,8 @@ TexturePtr MakeLock() {
     return Paint("Lock", [](float x, float y) {
         const Color metal{0.92f, 0.92f, 0.95f, 1};
         if (InBox(x, y, -0.62f, -0.85f, 0.62f, 0.1f)) {
-            if (InCircle(x, y, 0, -0.3f, 0.14f) || InBox(x, y, -0.06f, -0.62f, 0.06f, -0.3f)) return Color{0.15f, 0.15f, 0.2f, 1};
+            if (InCircle(x, y, 0, -0.3f, 0.14f) || InBox(x, y, -0.06f, -0.62f, 0.06f, -0.3f))
+                return Color{0.15f, 0.15f, 0.2f, 1};
             return metal;
         }
         const float r = std::sqrt(x * x + (y - 0.1f) * (y - 0.1f));
@@ -86,7 +91,9 @@ bool InShield(float x, float y, float scale) {
 }
 
 bool InTriangle(float x, float y, k9::Vec2 a, k9::Vec2 b, k9::Vec2 c) {
-    auto side = [](k9::Vec2 p, k9::Vec2 q, k9::Vec2 r) { return (p.x - r.x) * (q.y - r.y) - (q.x - r.x) * (p.y - r.y); };
+    auto side = [](k9::Vec2 p, k9::Vec2 q, k9::Vec2 r) {
+        return (p.x - r.x) * (q.y - r.y) - (q.x - r.x) * (p.y - r.y);
+    };
     const k9::Vec2 p{x, y};
     const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
     return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
@@ -100,13 +107,14 @@ bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
 // The front of a shepherd dog's head, as the unit's crest: tall ears, a tan face with a dark
 // saddle over the brow, a pale muzzle and a black nose.
 Color DogHead(float x, float y) {
-    const Color dark{0.16f, 0.1f, 0.06f, 1}, tan{0.78f, 0.52f, 0.26f, 1}, pale{0.93f, 0.8f, 0.6f, 1}, ink{0.05f, 0.04f, 0.04f, 1};
+    const Color dark{0.16f, 0.1f, 0.06f, 1}, tan{0.78f, 0.52f, 0.26f, 1}, pale{0.93f, 0.8f, 0.6f, 1},
+        ink{0.05f, 0.04f, 0.04f, 1};
     const float ax = std::fabs(x);
-    if (InCircle(ax, y, 0.13f, 0.1f, 0.045f)) return ink;                       // eyes
-    if (InEllipse(x, y, 0, -0.16f, 0.085f, 0.06f)) return ink;                  // nose
-    if (InBox(x, y, -0.012f, -0.3f, 0.012f, -0.2f)) return ink;                 // mouth line
-    if (InEllipse(x, y, 0, -0.2f, 0.2f, 0.16f)) return pale;                    // muzzle
-    if (InTriangle(ax, y, {0.1f, 0.3f}, {0.36f, 0.2f}, {0.3f, 0.7f})) {         // ears, pink inside
+    if (InCircle(ax, y, 0.13f, 0.1f, 0.045f)) return ink;                // eyes
+    if (InEllipse(x, y, 0, -0.16f, 0.085f, 0.06f)) return ink;           // nose
+    if (InBox(x, y, -0.012f, -0.3f, 0.012f, -0.2f)) return ink;          // mouth line
+    if (InEllipse(x, y, 0, -0.2f, 0.2f, 0.16f)) return pale;             // muzzle
+    if (InTriangle(ax, y, {0.1f, 0.3f}, {0.36f, 0.2f}, {0.3f, 0.7f})) {  // ears, pink inside
         if (InTriangle(ax, y, {0.16f, 0.32f}, {0.31f, 0.26f}, {0.28f, 0.58f})) return Color{0.86f, 0.55f, 0.5f, 1};
         return dark;
     }
@@ -115,27 +123,32 @@ Color DogHead(float x, float y) {
 }
 
 TexturePtr MakeLogo(int size) {
-    return Paint("Logo", [](float x, float y) {
-        const Color gold{0.98f, 0.78f, 0.2f, 1}, goldDark{0.72f, 0.5f, 0.1f, 1}, navy{0.08f, 0.14f, 0.34f, 1};
-        if (!InShield(x, y, 1)) return Color::Clear();
-        if (!InShield(x, y, 0.9f)) return y > 0 ? gold : goldDark;  // the rim, lit from above
-        if (!InShield(x, y, 0.84f)) return navy;
-        Color dog = DogHead(x / 1.12f, (y + 0.04f) / 1.12f);
-        if (dog.a > 0) return dog;
-        // A gold star between the ears, as on a police badge.
-        float angle = std::atan2(y - 0.64f, x), r = std::sqrt(x * x + (y - 0.64f) * (y - 0.64f));
-        float spike = 0.5f + 0.5f * std::cos(5 * (angle - 1.5708f));
-        if (r < 0.05f + 0.07f * spike * spike) return gold;
-        return InShield(x, y, 0.8f) ? Color{0.12f, 0.22f, 0.5f, 1} : navy;
-    }, size);
+    return Paint(
+        "Logo",
+        [](float x, float y) {
+            const Color gold{0.98f, 0.78f, 0.2f, 1}, goldDark{0.72f, 0.5f, 0.1f, 1}, navy{0.08f, 0.14f, 0.34f, 1};
+            if (!InShield(x, y, 1)) return Color::Clear();
+            if (!InShield(x, y, 0.9f)) return y > 0 ? gold : goldDark;  // the rim, lit from above
+            if (!InShield(x, y, 0.84f)) return navy;
+            Color dog = DogHead(x / 1.12f, (y + 0.04f) / 1.12f);
+            if (dog.a > 0) return dog;
+            // A gold star between the ears, as on a police badge.
+            float angle = std::atan2(y - 0.64f, x), r = std::sqrt(x * x + (y - 0.64f) * (y - 0.64f));
+            float spike = 0.5f + 0.5f * std::cos(5 * (angle - 1.5708f));
+            if (r < 0.05f + 0.07f * spike * spike) return gold;
+            return InShield(x, y, 0.8f) ? Color{0.12f, 0.22f, 0.5f, 1} : navy;
+        },
+        size);
 }
 
 TexturePtr MakePromotion(const std::string& art) {
     if (art == "siren")
         return Paint("Promo siren", [](float x, float y) {
             if (InBox(x, y, -0.6f, -0.75f, 0.6f, -0.5f)) return Color{0.2f, 0.2f, 0.25f, 1};
-            if (y > -0.5f && InCircle(x, y, 0, -0.5f, 0.6f)) return x < 0 ? Color{0.95f, 0.15f, 0.15f, 1} : Color{0.15f, 0.4f, 0.95f, 1};
-            if (InBox(x, y, -0.9f, -1, 0.9f, 1) && std::fabs(x) > 0.75f && y > -0.2f && y < 0.6f) return Color{1, 0.9f, 0.3f, 1};
+            if (y > -0.5f && InCircle(x, y, 0, -0.5f, 0.6f))
+                return x < 0 ? Color{0.95f, 0.15f, 0.15f, 1} : Color{0.15f, 0.4f, 0.95f, 1};
+            if (InBox(x, y, -0.9f, -1, 0.9f, 1) && std::fabs(x) > 0.75f && y > -0.2f && y < 0.6f)
+                return Color{1, 0.9f, 0.3f, 1};
             return Color{0.1f, 0.13f, 0.25f, 1};
         });
     if (art == "paw")
@@ -151,7 +164,8 @@ TexturePtr MakePromotion(const std::string& art) {
             const float r = std::sqrt(x * x + y * y);
             if (r > 0.62f && r < 0.85f) return Color{0.1f, 0.1f, 0.1f, 1};
             if (r < 0.14f) return Color{0.85f, 0.85f, 0.9f, 1};
-            if (r < 0.62f && (std::fabs(x) < 0.04f || std::fabs(y) < 0.04f || std::fabs(std::fabs(x) - std::fabs(y)) < 0.05f))
+            if (r < 0.62f &&
+                (std::fabs(x) < 0.04f || std::fabs(y) < 0.04f || std::fabs(std::fabs(x) - std::fabs(y)) < 0.05f))
                 return Color{0.85f, 0.85f, 0.9f, 1};
             return Color{0.2f, 0.65f, 0.35f, 1};
         });
@@ -175,7 +189,8 @@ TexturePtr GradientTexture(Color top, Color bottom) {
     auto tex = std::make_shared<k9::Texture2D>(4, kSize, "Gradient");
     for (int y = 0; y < kSize; ++y) {
         const float t = float(y) / float(kSize - 1);
-        const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1};
+        const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                      bottom.b + (top.b - bottom.b) * t, 1};
         for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
     }
     tex->wrapMode = k9::WrapMode::Clamp;
@@ -195,7 +210,8 @@ std::vector<uint8_t> LogoIconRgba(int size) {
     const std::vector<uint8_t>& rows = tex->rgba();
     const size_t row = size_t(size) * 4;
     for (int y = 0; y < size; ++y)  // texture rows run bottom first, icons top first
-        std::copy_n(rows.begin() + std::ptrdiff_t(size_t(size - 1 - y) * row), row, out.begin() + std::ptrdiff_t(size_t(y) * row));
+        std::copy_n(rows.begin() + std::ptrdiff_t(size_t(size - 1 - y) * row), row,
+                    out.begin() + std::ptrdiff_t(size_t(y) * row));
     return out;
 }
 

@@ -68,12 +68,13 @@ void MissionSelection::ShowObjective(int level) {
     if (level == shownObjective_ || level < 0) return;
     shownObjective_ = level;
     const std::string name = level < int(names.size()) ? names[size_t(level)] : std::string();
-    if (objectiveTitle) objectiveTitle->text = name.empty() ? fmt::format("MISSION {}", level + 1) : fmt::format("MISSION {}  ·  {}", level + 1, name);
+    if (objectiveTitle)
+        objectiveTitle->text =
+            name.empty() ? fmt::format("MISSION {}", level + 1) : fmt::format("MISSION {}  ·  {}", level + 1, name);
     if (!objectiveText) return;
     if (level > unlockedLevels)
         objectiveText->text = fmt::format("Locked: win mission {} to open it.", unlockedLevels + 1);
-    else
-        objectiveText->text = level < int(objectives.size()) ? objectives[size_t(level)] : std::string();
+    else objectiveText->text = level < int(objectives.size()) ? objectives[size_t(level)] : std::string();
 }
 
 void MissionSelection::Update() {

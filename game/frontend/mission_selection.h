@@ -10,7 +10,7 @@
 namespace k9 {
 class Image;
 class Text;
-}
+}  // namespace k9
 
 namespace game::frontend {
 

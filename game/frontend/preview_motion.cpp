@@ -50,10 +50,8 @@ void PanelSlide::LateUpdate() {
     const k9::Animator* a = GetComponent<k9::Animator>();
     if (!rt || !a) return;
     float shown = 0;  // 0 off screen, 1 in place
-    if (a->GetBool("disablePanel"))
-        shown = 1 - EaseOut(float(a->TimeInState("disablePanel")) / slideTime);
-    else if (a->GetBool("enablePanel"))
-        shown = EaseOut(float(a->TimeInState("enablePanel")) / slideTime);
+    if (a->GetBool("disablePanel")) shown = 1 - EaseOut(float(a->TimeInState("disablePanel")) / slideTime);
+    else if (a->GetBool("enablePanel")) shown = EaseOut(float(a->TimeInState("enablePanel")) / slideTime);
     rt->anchoredPosition = home_ + k9::Vec2(0, HiddenBelow(*rt, hiddenOffset) * (1 - shown));
 }
 

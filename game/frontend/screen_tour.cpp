@@ -45,19 +45,46 @@ const std::vector<TourScreen>& TourScreens() {
     static const std::vector<TourScreen> screens = {
         {"splash", kSplashSceneName, {}, 1.2f},
         {"main_menu", kMenuSceneName, {}},
-        {"settings", kMenuSceneName, {[](k9::Scene& s) { if (auto* m = Menu(s)) m->Settings(); }}},
-        {"quit", kMenuSceneName, {[](k9::Scene& s) { if (auto* m = Menu(s)) m->Exit(); }}},
+        {"settings", kMenuSceneName, {[](k9::Scene& s) {
+             if (auto* m = Menu(s)) m->Settings();
+         }}},
+        {"quit", kMenuSceneName, {[](k9::Scene& s) {
+             if (auto* m = Menu(s)) m->Exit();
+         }}},
         {"missions", kMenuSceneName, {kToMissions}},
         {"garage", kMenuSceneName, {kToMissions, kToGarage}},
-        {"garage_locked", kMenuSceneName, {kToMissions, kToGarage, [](k9::Scene& s) { if (auto* g = Garage(s)) g->RightArrow(); }}},
-        {"garage_cash", kMenuSceneName,
-         {kToMissions, kToGarage, [](k9::Scene& s) { if (auto* g = Garage(s)) g->RightArrow(); },
-          [](k9::Scene& s) { if (auto* g = Garage(s)) g->Buy(); }}},
+        {"garage_locked",
+         kMenuSceneName,
+         {kToMissions, kToGarage,
+          [](k9::Scene& s) {
+              if (auto* g = Garage(s)) g->RightArrow();
+          }}},
+        {"garage_cash",
+         kMenuSceneName,
+         {kToMissions, kToGarage,
+          [](k9::Scene& s) {
+              if (auto* g = Garage(s)) g->RightArrow();
+          },
+          [](k9::Scene& s) {
+              if (auto* g = Garage(s)) g->Buy();
+          }}},
         {"gun_shop", kMenuSceneName, {kToMissions, kToGarage, kToGunShop}},
-        {"gun_shop_cash", kMenuSceneName,
-         {kToMissions, kToGarage, kToGunShop, [](k9::Scene& s) { if (auto* g = Shop(s)) g->RightArrow(); },
-          [](k9::Scene& s) { if (auto* g = Shop(s)) g->Buy(); }}},
-        {"loading", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, [](k9::Scene& s) { if (auto* g = Shop(s)) g->Next(); }}, 0},
+        {"gun_shop_cash",
+         kMenuSceneName,
+         {kToMissions, kToGarage, kToGunShop,
+          [](k9::Scene& s) {
+              if (auto* g = Shop(s)) g->RightArrow();
+          },
+          [](k9::Scene& s) {
+              if (auto* g = Shop(s)) g->Buy();
+          }}},
+        {"loading",
+         kMenuSceneName,
+         {kToMissions, kToGarage, kToGunShop,
+          [](k9::Scene& s) {
+              if (auto* g = Shop(s)) g->Next();
+          }},
+         0},
     };
     return screens;
 }

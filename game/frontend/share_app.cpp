@@ -20,10 +20,8 @@ void ShareApp::Awake() {
 
 void ShareApp::shareText() {
     PlayClick();
-    if (Bridge::Available())
-        SendIntent();
-    else
-        CopyInstead();
+    if (Bridge::Available()) SendIntent();
+    else CopyInstead();
 }
 
 void ShareApp::SendIntent() {

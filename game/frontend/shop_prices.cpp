@@ -11,14 +11,16 @@ int ShopPrice(const std::string& key, std::set<std::string>& warned) {
     if (price >= 0 && price <= keys::kMaxPrice) return price;
     // Read every frame by the shops: warn once, not sixty times a second.
     if (price < 0) {
-        if (warned.insert(key).second) k9::Log::Warning("Stored \"{}\" = {} is below 0; the item counts as free", key, price);
+        if (warned.insert(key).second)
+            k9::Log::Warning("Stored \"{}\" = {} is below 0; the item counts as free", key, price);
         return 0;
     }
     int builtIn = keys::kMaxPrice;
     for (const keys::IntDefault& d : keys::kFirstRunPrices)
         if (key == d.key) builtIn = d.value;
     if (warned.insert(key).second)
-        k9::Log::Warning("Stored \"{}\" = {} is above {}; using the shop's price {}", key, price, keys::kMaxPrice, builtIn);
+        k9::Log::Warning("Stored \"{}\" = {} is above {}; using the shop's price {}", key, price, keys::kMaxPrice,
+                         builtIn);
     return builtIn;
 }
 

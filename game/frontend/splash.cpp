@@ -19,7 +19,9 @@ void Splash::Awake() {
     k9::Prefs::SetInt(keys::kPrivacyPolicy, 1);
 }
 
-k9::Animator* Splash::PanelAnimator() const { return privacyPanel ? privacyPanel->GetComponent<k9::Animator>() : nullptr; }
+k9::Animator* Splash::PanelAnimator() const {
+    return privacyPanel ? privacyPanel->GetComponent<k9::Animator>() : nullptr;
+}
 
 void Splash::EnablePrivacy() {
     if (auto* a = PanelAnimator()) a->SetBool("enablePanel", true);

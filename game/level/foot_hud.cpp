@@ -41,7 +41,8 @@ FootHud::Aim FootHud::AimAt(const k9::Vec3& origin, const k9::Vec3& direction, c
     for (const k9::RaycastHit& h : k9::Physics::RaycastAll(origin, direction, kAimRange, k9::layers::kShotMask)) {
         const GameObject* g = h.gameObject;
         if (!g || (shooter && (g == shooter || g->IsChildOf(shooter)))) continue;
-        if (h.collider && h.collider->isTrigger && !IsPerson(g->tag)) continue;  // sensing volumes stop no shot that matters
+        if (h.collider && h.collider->isTrigger && !IsPerson(g->tag))
+            continue;  // sensing volumes stop no shot that matters
         if (IsSpared(g->tag)) return Aim::Spare;
         return IsPerson(g->tag) ? Aim::Criminal : Aim::Nothing;
     }
@@ -94,7 +95,8 @@ void FootHud::LateUpdate() {
         else {
             const int mag = gun->ammo < 0 ? gun->stats.magazineSize : gun->ammo;
             const int reserve = gun->ammo < 0 ? gun->stats.reserveAmmo : gun->reserve;
-            t->text = reserve < 0 ? fmt::format("{}  {}/--", gun->stats.name, mag) : fmt::format("{}  {}/{}", gun->stats.name, mag, reserve);
+            t->text = reserve < 0 ? fmt::format("{}  {}/--", gun->stats.name, mag)
+                                  : fmt::format("{}  {}/{}", gun->stats.name, mag, reserve);
         }
         for (char& c : t->text) c = char(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -106,7 +108,8 @@ void FootHud::LateUpdate() {
         if (lastHealth_ >= 0 && health->health < lastHealth_) hurtLeft_ = kHurtFlashTime;
         lastHealth_ = health->health;
         if (k9::Image* bar = healthBar.get()) {
-            const float frac = health->maxHealth > 0 ? std::clamp(health->health / health->maxHealth, 0.0f, 1.0f) : 0.0f;
+            const float frac =
+                health->maxHealth > 0 ? std::clamp(health->health / health->maxHealth, 0.0f, 1.0f) : 0.0f;
             bar->SetFillAmount(frac);
             bar->color = frac > 0.3f ? Color{0.3f, 0.85f, 0.35f, 1} : Color{0.95f, 0.25f, 0.2f, 1};
         }
@@ -129,8 +132,9 @@ FootHud* BuildFootHud(GameObject& canvas, GameObject* player) {
     hud->hurtFlash = flash;
 
     const Vec2 mid{0.5f, 0.5f};
-    for (auto [size, pos] : {std::pair{Vec2(12, 3), Vec2(-13, 0)}, std::pair{Vec2(12, 3), Vec2(13, 0)},
-                             std::pair{Vec2(3, 12), Vec2(0, 13)}, std::pair{Vec2(3, 12), Vec2(0, -13)}, std::pair{Vec2(3, 3), Vec2(0, 0)}})
+    for (auto [size, pos] :
+         {std::pair{Vec2(12, 3), Vec2(-13, 0)}, std::pair{Vec2(12, 3), Vec2(13, 0)},
+          std::pair{Vec2(3, 12), Vec2(0, 13)}, std::pair{Vec2(3, 12), Vec2(0, -13)}, std::pair{Vec2(3, 3), Vec2(0, 0)}})
         hud->crosshair.emplace_back(Piece(group, "Crosshair", mid, size, pos, kCrossNothing));
     for (Vec2 pos : {Vec2(-19, 19), Vec2(19, 19), Vec2(-19, -19), Vec2(19, -19)})
         hud->hitMarker.emplace_back(Piece(group, "HitMarker", mid, {6, 6}, pos, {1, 1, 1, 0}));

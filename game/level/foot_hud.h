@@ -8,11 +8,11 @@
 namespace k9 {
 class Image;
 class Text;
-}
+}  // namespace k9
 namespace k9::kits {
 class PlayerHealth;
 class WeaponManager;
-}
+}  // namespace k9::kits
 
 namespace game {
 

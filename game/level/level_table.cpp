@@ -52,7 +52,8 @@ bool ReadVec(const json& j, k9::Vec3& out) {
 // changes. A bad field is reported and keeps the time of day's value.
 LevelLook ReadLook(const json& j, int index) {
     auto warn = [&](const char* field) {
-        k9::Log::Error("{}: level {} has a malformed look field \"{}\"; keeping the time of day's value", kLevelsFile, index, field);
+        k9::Log::Error("{}: level {} has a malformed look field \"{}\"; keeping the time of day's value", kLevelsFile,
+                       index, field);
     };
     if (!j.is_object()) {
         warn("look");
@@ -135,11 +136,14 @@ void ReadEntry(const json& j, int index, LevelEntry& entry) {
         bad = "entry", why = "must be an object";
     } else if (!j.contains("objective") || !j["objective"].is_string()) {
         bad = "objective", why = "must be a text";
-    } else if (auto reward = j.contains("reward") ? k9::IntegerIn(j["reward"], 0, keys::kMaxReward) : std::nullopt; !reward) {
+    } else if (auto reward = j.contains("reward") ? k9::IntegerIn(j["reward"], 0, keys::kMaxReward) : std::nullopt;
+               !reward) {
         bad = "reward", why = fmt::format("must be a whole number from 0 to {}", keys::kMaxReward);
     } else {
         read.reward = int(*reward);
-        for (auto [name, place] : {std::pair{"bikeStart", &read.bikeStart}, {"dogStart", &read.dogStart}, {"checkpoint", &read.checkpoint}}) {
+        for (auto [name, place] : {std::pair{"bikeStart", &read.bikeStart},
+                                   {"dogStart", &read.dogStart},
+                                   {"checkpoint", &read.checkpoint}}) {
             auto it = j.find(name);
             auto problem = it == j.end() ? std::optional<std::string>("is missing") : ReadPlacement(*it, *place);
             if (problem) {
@@ -174,7 +178,8 @@ void ReadLevels(LevelTable& table) {
     }
     int count = int(list->size());
     if (count != keys::kLevelCount)
-        k9::Log::Error("{} lists {} levels instead of {}; the rest are built-in", kLevelsFile, count, keys::kLevelCount);
+        k9::Log::Error("{} lists {} levels instead of {}; the rest are built-in", kLevelsFile, count,
+                       keys::kLevelCount);
     for (int i = 0; i < keys::kLevelCount && i < count; ++i) ReadEntry((*list)[size_t(i)], i, table.levels[size_t(i)]);
 }
 

@@ -20,7 +20,7 @@ struct Placement {
 // The light and air of a level: its time of day sets every field, and the
 // level's data may then change any of them.
 struct LevelLook {
-    std::string time = "noon";  // morning, noon, dusk or night
+    std::string time = "noon";                   // morning, noon, dusk or night
     k9::Vec3 sunDirection{-0.3f, -1.0f, 0.45f};  // the way the light travels
     k9::Color sunColor{1, 1, 1, 1};
     float sunIntensity = 1.0f;

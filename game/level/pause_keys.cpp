@@ -45,7 +45,8 @@ void PauseKeys::Update() {
     if (!ui) return;
     if (BackPressed()) {
         if (Shown(ui->dia_pause)) {
-            if (k9::GameObject* resume = ui->dia_pause->FindChild("Btn_Resume"); resume && Uncovered(resume)) ui->Btn_Resume();
+            if (k9::GameObject* resume = ui->dia_pause->FindChild("Btn_Resume"); resume && Uncovered(resume))
+                ui->Btn_Resume();
         } else if (CanPause(*ui)) {
             ui->Btn_Paused();
         }

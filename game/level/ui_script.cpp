@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -17,7 +18,6 @@
 #include "game/missions/mission.h"
 #include "game/scenes/gameplay_scene.h"
 #include "kits/minimap/minimap.h"
-#include "engine/render/camera.h"
 
 namespace game {
 
@@ -75,7 +75,8 @@ void UIScript::Awake() {
 
     if (Environment_Template) {
         const k9::Transform& t = Environment_Template->transform;
-        GameObject* city = GameObject::Instantiate(*Environment_Template, *gameObject()->scene(), t.position(), t.rotation());
+        GameObject* city =
+            GameObject::Instantiate(*Environment_Template, *gameObject()->scene(), t.position(), t.rotation());
         city->name = kCityName;
         city->SetActive(true);
     }

@@ -73,11 +73,9 @@ void Hostage::Build(const Stage& stage) const {
                   .facing = -site.along,
                   .look = Look::Criminal});
     const k9::Vec3 hostagePos = site.At(a - 0.9f, 0);
-    GameObject* hostage = Target(root, {.name = "Hostage",
-                                        .tag = kTagInnocent,
-                                        .position = hostagePos,
-                                        .facing = -site.along,
-                                        .look = Look::Hostage});
+    GameObject* hostage = Target(
+        root,
+        {.name = "Hostage", .tag = kTagInnocent, .position = hostagePos, .facing = -site.along, .look = Look::Hostage});
     auto* away = levels::Path(root, "Hostage path",
                               {hostagePos, site.At(a - 6, 5), site.At(4, kPavement), site.At(-10, kPavement)});
     levels::Walk(hostage, away, 2.6f, false);
@@ -88,8 +86,9 @@ void Hostage::Build(const Stage& stage) const {
     else Crowd(root, site, "Officer", kTagPolice, Look::Police, {{9, -3}, {8, 4.5f}, {11, -6.5f}}, 0, site.At(a, 0));
 
     // Pulled up at the kerb beside the officers, clear of the line of fire.
-    GameObject* police = prefabs::Car(root, "Police car", site.At(6, -5.2f), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
-                                      k9::Material::Flat({0.2f, 0.26f, 0.32f, 1}), k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}));
+    GameObject* police =
+        prefabs::Car(root, "Police car", site.At(6, -5.2f), 0, k9::Material::Flat({0.1f, 0.15f, 0.45f, 1}),
+                     k9::Material::Flat({0.2f, 0.26f, 0.32f, 1}), k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}));
     police->transform.SetRotation(k9::LookRotation(site.along));
     // The scene is heard before it is seen: the siren from afar, the radio close by.
     auto* siren = Sound(police->CreateChild("Siren"), sound::Sfx::PoliceSiren, true);

@@ -140,7 +140,7 @@ GameObject* ArrivalTrigger(GameObject* root, const Site& site, const char* name)
 k9::AudioSource* Sound(GameObject* g, sound::Sfx sfx, bool loop, bool enabled) {
     auto* s = g->AddComponent<k9::AudioSource>();
     sound::Assign(s, sfx, loop);
-    s->spatial = true;  // heard from the scene of the crime
+    s->spatial = true;          // heard from the scene of the crime
     s->playOnAwake = !enabled;  // one switched on later sounds at once
     s->SetEnabled(enabled);
     return s;

@@ -4,9 +4,9 @@
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/views/ad_test_scene.h"
 #include "game/level/general.h"
 #include "game/level/saved_keys.h"
-#include "game/ads/views/ad_test_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/kit_playground.h"
 #include "game/scenes/menu_scene.h"

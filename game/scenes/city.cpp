@@ -33,7 +33,9 @@ bool InsideCity(const Vec3& p) {
 }
 
 Vec3 NearestStreetPoint(const Vec3& p) {
-    auto line = [](float v) { return std::clamp(std::round(v / kStreetPitch) * kStreetPitch, -kCityHalfExtent, kCityHalfExtent); };
+    auto line = [](float v) {
+        return std::clamp(std::round(v / kStreetPitch) * kStreetPitch, -kCityHalfExtent, kCityHalfExtent);
+    };
     const float x = std::clamp(p.x, -kCityHalfExtent, kCityHalfExtent);
     const float z = std::clamp(p.z, -kCityHalfExtent, kCityHalfExtent);
     // On an avenue (x on a line) or a street (z on a line), whichever is closer.
@@ -55,7 +57,8 @@ std::vector<k9::kits::StreetSegment> Streets() {
 }
 
 Vec3 BlockCentre(int bx, int bz) {
-    return {-kCityHalfExtent + kStreetPitch * (float(bx) + 0.5f), 0, -kCityHalfExtent + kStreetPitch * (float(bz) + 0.5f)};
+    return {-kCityHalfExtent + kStreetPitch * (float(bx) + 0.5f), 0,
+            -kCityHalfExtent + kStreetPitch * (float(bz) + 0.5f)};
 }
 
 namespace {
@@ -124,18 +127,22 @@ Palette Palette::Make() {
     p.wood = Material::Create("Wood", {0.55f, 0.36f, 0.2f, 1});
     p.bark = Material::Create("Bark", {0.36f, 0.25f, 0.16f, 1});
     p.roof = Material::Create("Roof", {0.3f, 0.28f, 0.27f, 1});
-    const Color walls[] = {{0.82f, 0.74f, 0.6f, 1},  {0.66f, 0.34f, 0.27f, 1}, {0.72f, 0.72f, 0.74f, 1},
-                           {0.9f, 0.82f, 0.55f, 1},  {0.5f, 0.6f, 0.66f, 1},   {0.86f, 0.6f, 0.45f, 1},
-                           {0.56f, 0.5f, 0.44f, 1},  {0.92f, 0.9f, 0.84f, 1},  {0.48f, 0.56f, 0.42f, 1}};
+    const Color walls[] = {{0.82f, 0.74f, 0.6f, 1}, {0.66f, 0.34f, 0.27f, 1}, {0.72f, 0.72f, 0.74f, 1},
+                           {0.9f, 0.82f, 0.55f, 1}, {0.5f, 0.6f, 0.66f, 1},   {0.86f, 0.6f, 0.45f, 1},
+                           {0.56f, 0.5f, 0.44f, 1}, {0.92f, 0.9f, 0.84f, 1},  {0.48f, 0.56f, 0.42f, 1}};
     const Color paints[] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1},  {0.92f, 0.92f, 0.9f, 1},
                             {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.5f, 0.3f, 1}, {0.3f, 0.3f, 0.32f, 1}};
     const Color signs[] = {{0.9f, 0.15f, 0.2f, 1}, {0.1f, 0.55f, 0.85f, 1}, {0.98f, 0.8f, 0.1f, 1},
                            {0.2f, 0.7f, 0.35f, 1}, {0.85f, 0.4f, 0.8f, 1},  {0.98f, 0.5f, 0.1f, 1}};
     const Color leaves[] = {{0.2f, 0.45f, 0.18f, 1}, {0.28f, 0.52f, 0.2f, 1}, {0.16f, 0.38f, 0.2f, 1}};
-    for (size_t i = 0; i < std::size(walls); ++i) p.walls.push_back(Material::Create(fmt::format("Wall{}", i), walls[i]));
-    for (size_t i = 0; i < std::size(paints); ++i) p.paints.push_back(Material::Create(fmt::format("Paint{}", i), paints[i]));
-    for (size_t i = 0; i < std::size(signs); ++i) p.signs.push_back(Material::Create(fmt::format("Sign{}", i), signs[i]));
-    for (size_t i = 0; i < std::size(leaves); ++i) p.leaves.push_back(Material::Create(fmt::format("Leaves{}", i), leaves[i]));
+    for (size_t i = 0; i < std::size(walls); ++i)
+        p.walls.push_back(Material::Create(fmt::format("Wall{}", i), walls[i]));
+    for (size_t i = 0; i < std::size(paints); ++i)
+        p.paints.push_back(Material::Create(fmt::format("Paint{}", i), paints[i]));
+    for (size_t i = 0; i < std::size(signs); ++i)
+        p.signs.push_back(Material::Create(fmt::format("Sign{}", i), signs[i]));
+    for (size_t i = 0; i < std::size(leaves); ++i)
+        p.leaves.push_back(Material::Create(fmt::format("Leaves{}", i), leaves[i]));
     return p;
 }
 
@@ -147,14 +154,18 @@ void BuildStreets(GameObject* streets, const Palette& pal) {
     for (int i = 0; i < kStreetsPerAxis; ++i) {
         float line = -kCityHalfExtent + float(i) * kStreetPitch;
         // Roads along z (at x = line) and along x (at z = line), a hair above the grass.
-        prefabs::Box(streets, fmt::format("Avenue {}", i), {line, 0.01f, 0}, {kStreetWidth, 0.02f, kRoadLength}, pal.asphalt);
-        prefabs::Box(streets, fmt::format("Street {}", i), {0, 0.012f, line}, {kRoadLength, 0.02f, kStreetWidth}, pal.asphalt);
+        prefabs::Box(streets, fmt::format("Avenue {}", i), {line, 0.01f, 0}, {kStreetWidth, 0.02f, kRoadLength},
+                     pal.asphalt);
+        prefabs::Box(streets, fmt::format("Street {}", i), {0, 0.012f, line}, {kRoadLength, 0.02f, kStreetWidth},
+                     pal.asphalt);
         // Dashed centre lines: one dash and gap every six metres.
-        auto* dz = prefabs::Box(streets, fmt::format("Avenue {} centre", i), {line, 0.025f, 0}, {0.2f, 0.01f, kRoadLength},
-                                Material::Create(fmt::format("LaneZ{}", i), Color::White(), pal.laneAlongZ->mainTexture));
+        auto* dz =
+            prefabs::Box(streets, fmt::format("Avenue {} centre", i), {line, 0.025f, 0}, {0.2f, 0.01f, kRoadLength},
+                         Material::Create(fmt::format("LaneZ{}", i), Color::White(), pal.laneAlongZ->mainTexture));
         dz->GetComponent<k9::MeshRenderer>()->material()->mainTextureScale = {1, kRoadLength / 6};
-        auto* dx = prefabs::Box(streets, fmt::format("Street {} centre", i), {0, 0.026f, line}, {kRoadLength, 0.01f, 0.2f},
-                                Material::Create(fmt::format("LaneX{}", i), Color::White(), pal.laneAlongX->mainTexture));
+        auto* dx =
+            prefabs::Box(streets, fmt::format("Street {} centre", i), {0, 0.026f, line}, {kRoadLength, 0.01f, 0.2f},
+                         Material::Create(fmt::format("LaneX{}", i), Color::White(), pal.laneAlongX->mainTexture));
         dx->GetComponent<k9::MeshRenderer>()->material()->mainTextureScale = {kRoadLength / 6, 1};
     }
     // Zebra crossings on every arm of every crossroads, just off the junction.
@@ -165,8 +176,10 @@ void BuildStreets(GameObject* streets, const Palette& pal) {
         for (int j = 0; j < kStreetsPerAxis; ++j) {
             const float x = -kCityHalfExtent + float(i) * kStreetPitch, z = -kCityHalfExtent + float(j) * kStreetPitch;
             for (float s : {-1.0f, 1.0f}) {
-                r->parts.push_back(MeshPart::At(MeshKind::Box, {x, 0.03f, z + s * off}, {kStreetWidth - 1, 0.01f, 3.0f}, 0));
-                r->parts.push_back(MeshPart::At(MeshKind::Box, {x + s * off, 0.031f, z}, {3.0f, 0.01f, kStreetWidth - 1}, 1));
+                r->parts.push_back(
+                    MeshPart::At(MeshKind::Box, {x, 0.03f, z + s * off}, {kStreetWidth - 1, 0.01f, 3.0f}, 0));
+                r->parts.push_back(
+                    MeshPart::At(MeshKind::Box, {x + s * off, 0.031f, z}, {3.0f, 0.01f, kStreetWidth - 1}, 1));
             }
         }
     r->SetMaterials({pal.zebraAlongZ, pal.zebraAlongX});
@@ -180,20 +193,29 @@ void Building(GameObject* block, const std::string& name, const Vec3& base, cons
     auto* r = go->GetComponent<k9::MeshRenderer>();
     // Lit windows are a second material on some rows.
     std::vector<k9::MaterialPtr> mats = r->materials();
-    mats.push_back(pal.litWindow);  // 2
-    mats.push_back(pal.roof);       // 3
+    mats.push_back(pal.litWindow);                             // 2
+    mats.push_back(pal.roof);                                  // 3
     mats.push_back(pal.signs[(seed / 7) % pal.signs.size()]);  // 4
-    mats.push_back(pal.glass);      // 5
-    mats.push_back(pal.metal);      // 6
+    mats.push_back(pal.glass);                                 // 5
+    mats.push_back(pal.metal);                                 // 6
     r->SetMaterials(std::move(mats));
     for (size_t i = 1; i < r->parts.size(); ++i)
         if (Hash(seed, uint32_t(i)) % 5 < 2) r->parts[i].materialSlot = 2;
     // Roof: a parapet and, on some, a box of plant room or a water tank.
     r->parts.push_back(MeshPart::At(MeshKind::Box, {0, size.y + 0.25f, 0}, {size.x + 0.3f, 0.5f, size.z + 0.3f}, 3));
     switch (seed % 3) {
-        case 0: r->parts.push_back(MeshPart::At(MeshKind::Box, {size.x * 0.2f, size.y + 1.2f, -size.z * 0.15f}, {3.5f, 2.4f, 3}, 6)); break;
-        case 1: r->parts.push_back(MeshPart::At(MeshKind::Cylinder, {-size.x * 0.25f, size.y + 1.5f, size.z * 0.2f}, {2.2f, 3, 2.2f}, 3)); break;
-        default: r->parts.push_back(MeshPart::At(MeshKind::Box, {0, size.y + 0.9f, 0}, {size.x * 0.6f, 1.8f, size.z * 0.6f}, 0)); break;
+        case 0:
+            r->parts.push_back(
+                MeshPart::At(MeshKind::Box, {size.x * 0.2f, size.y + 1.2f, -size.z * 0.15f}, {3.5f, 2.4f, 3}, 6));
+            break;
+        case 1:
+            r->parts.push_back(
+                MeshPart::At(MeshKind::Cylinder, {-size.x * 0.25f, size.y + 1.5f, size.z * 0.2f}, {2.2f, 3, 2.2f}, 3));
+            break;
+        default:
+            r->parts.push_back(
+                MeshPart::At(MeshKind::Box, {0, size.y + 0.9f, 0}, {size.x * 0.6f, 1.8f, size.z * 0.6f}, 0));
+            break;
     }
     if (!shop) return;
     // The shop on the street side: a glass front, an awning and a sign board.
@@ -205,8 +227,8 @@ void Building(GameObject* block, const std::string& name, const Vec3& base, cons
         Vec3 s = across * w + street * depth + Vec3(0, h, 0);
         r->parts.push_back(MeshPart::At(MeshKind::Box, c, {std::abs(s.x), s.y, std::abs(s.z)}, slot));
     };
-    part(0.03f, 1.4f, width, 2.4f, 0.06f, 5);   // shop window
-    part(0.9f, 3.0f, width, 0.15f, 1.8f, 4);    // awning
+    part(0.03f, 1.4f, width, 2.4f, 0.06f, 5);       // shop window
+    part(0.9f, 3.0f, width, 0.15f, 1.8f, 4);        // awning
     part(0.1f, 3.8f, width * 0.7f, 0.9f, 0.2f, 4);  // sign
 }
 
@@ -221,8 +243,10 @@ void BuildBlocks(GameObject* blocks, const Palette& pal, const std::vector<int>&
             // A lighter kerb stone all round.
             auto* kerb = block->CreateChild("Kerb")->AddComponent<k9::MeshRenderer>();
             for (float s : {-1.0f, 1.0f}) {
-                kerb->parts.push_back(MeshPart::At(MeshKind::Box, {s * (kerbToKerb * 0.5f - 0.15f), 0.09f, 0}, {0.3f, 0.18f, kerbToKerb}));
-                kerb->parts.push_back(MeshPart::At(MeshKind::Box, {0, 0.09f, s * (kerbToKerb * 0.5f - 0.15f)}, {kerbToKerb, 0.18f, 0.3f}));
+                kerb->parts.push_back(MeshPart::At(MeshKind::Box, {s * (kerbToKerb * 0.5f - 0.15f), 0.09f, 0},
+                                                   {0.3f, 0.18f, kerbToKerb}));
+                kerb->parts.push_back(MeshPart::At(MeshKind::Box, {0, 0.09f, s * (kerbToKerb * 0.5f - 0.15f)},
+                                                   {kerbToKerb, 0.18f, 0.3f}));
             }
             kerb->SetMaterial(pal.kerb);
             if (std::find(openBlocks.begin(), openBlocks.end(), n) != openBlocks.end()) {
@@ -241,26 +265,35 @@ void BuildBlocks(GameObject* blocks, const Palette& pal, const std::vector<int>&
             std::vector<Lot> lots;
             if (style == 0) {  // four towers
                 for (int q = 0; q < 4; ++q)
-                    lots.push_back({{(q % 2 ? 1 : -1) * lot * 0.25f, 0, (q / 2 ? 1 : -1) * lot * 0.25f}, {lot * 0.5f - 1.5f, 0, lot * 0.5f - 1.5f}});
+                    lots.push_back({{(q % 2 ? 1 : -1) * lot * 0.25f, 0, (q / 2 ? 1 : -1) * lot * 0.25f},
+                                    {lot * 0.5f - 1.5f, 0, lot * 0.5f - 1.5f}});
             } else if (style == 1) {  // two long slabs
-                for (int q = 0; q < 2; ++q) lots.push_back({{0, 0, (q ? 1 : -1) * lot * 0.25f}, {lot - 2, 0, lot * 0.5f - 2}});
+                for (int q = 0; q < 2; ++q)
+                    lots.push_back({{0, 0, (q ? 1 : -1) * lot * 0.25f}, {lot - 2, 0, lot * 0.5f - 2}});
             } else if (style == 2) {  // one big block and two small
                 lots.push_back({{-lot * 0.2f, 0, 0}, {lot * 0.6f - 1.5f, 0, lot - 2}});
-                for (int q = 0; q < 2; ++q) lots.push_back({{lot * 0.3f, 0, (q ? 1 : -1) * lot * 0.25f}, {lot * 0.4f - 1.5f, 0, lot * 0.5f - 1.5f}});
+                for (int q = 0; q < 2; ++q)
+                    lots.push_back(
+                        {{lot * 0.3f, 0, (q ? 1 : -1) * lot * 0.25f}, {lot * 0.4f - 1.5f, 0, lot * 0.5f - 1.5f}});
             } else {  // a row of six narrow houses around a yard
                 for (int q = 0; q < 3; ++q)
-                    for (float s : {-1.0f, 1.0f}) lots.push_back({{(float(q) - 1) * lot / 3, 0, s * lot * 0.32f}, {lot / 3 - 1, 0, lot * 0.36f - 1}});
+                    for (float s : {-1.0f, 1.0f})
+                        lots.push_back(
+                            {{(float(q) - 1) * lot / 3, 0, s * lot * 0.32f}, {lot / 3 - 1, 0, lot * 0.36f - 1}});
             }
             for (size_t q = 0; q < lots.size(); ++q) {
                 const uint32_t seed = Hash(uint32_t(n), uint32_t(q));
-                const float floors = style == 3 ? float(2 + seed % 3) : style == 0 ? float(4 + seed % 6) : float(3 + seed % 5);
+                const float floors = style == 3   ? float(2 + seed % 3)
+                                     : style == 0 ? float(4 + seed % 6)
+                                                  : float(3 + seed % 5);
                 Vec3 size = lots[q].size;
                 size.y = floors * 3.2f + 1.2f;
                 Vec3 base = lots[q].centre + Vec3(0, 0.16f, 0);
                 // The shop faces the nearer street.
                 Vec3 street = std::abs(base.x) > std::abs(base.z) ? Vec3(base.x > 0 ? 1.0f : -1.0f, 0, 0)
                                                                   : Vec3(0, 0, base.z > 0 ? 1.0f : -1.0f);
-                Building(block, fmt::format("Building {}", q), base, size, pal, seed + uint32_t(n) * 3u, street, seed % 3 != 0);
+                Building(block, fmt::format("Building {}", q), base, size, pal, seed + uint32_t(n) * 3u, street,
+                         seed % 3 != 0);
             }
         }
 }
@@ -279,28 +312,40 @@ void BuildFurniture(GameObject* root, const Palette& pal) {
             r->SetMaterials({pal.bark, pal.leaves[size_t(n) % pal.leaves.size()], pal.metal, pal.lamp, pal.wood,
                              pal.paints[4], pal.leaves[size_t(n + 1) % pal.leaves.size()]});
             for (int side = 0; side < 4; ++side) {
-                const Vec3 out = side == 0 ? Vec3(1, 0, 0) : side == 1 ? Vec3(-1, 0, 0) : side == 2 ? Vec3(0, 0, 1) : Vec3(0, 0, -1);
+                const Vec3 out = side == 0   ? Vec3(1, 0, 0)
+                                 : side == 1 ? Vec3(-1, 0, 0)
+                                 : side == 2 ? Vec3(0, 0, 1)
+                                             : Vec3(0, 0, -1);
                 const Vec3 along{out.z, 0, -out.x};
                 const float yaw = glm::degrees(std::atan2(out.x, out.z));
                 for (int k = -2; k <= 2; ++k) {
                     const Vec3 at = out * edge + along * (float(k) * 7.0f);
                     const uint32_t h = Hash(uint32_t(n * 4 + side), uint32_t(k + 2));
                     if (k == 0) continue;  // the middle of the side stays open
-                    if (k % 2 == 0) {  // a tree: trunk and one crown
+                    if (k % 2 == 0) {      // a tree: trunk and one crown
                         const float tall = 3.5f + float(h % 3) * 0.6f;
-                        r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 0.16f + tall * 0.5f, 0), {0.28f, tall, 0.28f}, 0));
-                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0, tall + 1.2f, 0), {3.0f, 3.0f, 3.0f}, h % 2 ? 1 : 6));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 0.16f + tall * 0.5f, 0),
+                                                        {0.28f, tall, 0.28f}, 0));
+                        r->parts.push_back(MeshPart::At(MeshKind::LowSphere, at + Vec3(0, tall + 1.2f, 0),
+                                                        {3.0f, 3.0f, 3.0f}, h % 2 ? 1 : 6));
                     } else {  // a lamp post leaning over the road, with a bench or a bin beside it
-                        r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 3.2f, 0), {0.16f, 6.1f, 0.16f}, 2));
-                        r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 0.7f + Vec3(0, 6.2f, 0), Vec3(0.12f) + glm::abs(out) * 1.3f, 2));
-                        r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 1.3f + Vec3(0, 6.05f, 0), {0.5f, 0.18f, 0.5f}, 3));
+                        r->parts.push_back(
+                            MeshPart::At(MeshKind::LowCylinder, at + Vec3(0, 3.2f, 0), {0.16f, 6.1f, 0.16f}, 2));
+                        r->parts.push_back(MeshPart::At(MeshKind::Box, at + out * 0.7f + Vec3(0, 6.2f, 0),
+                                                        Vec3(0.12f) + glm::abs(out) * 1.3f, 2));
+                        r->parts.push_back(
+                            MeshPart::At(MeshKind::Box, at + out * 1.3f + Vec3(0, 6.05f, 0), {0.5f, 0.18f, 0.5f}, 3));
                         const Vec3 beside = at + along * 2.2f - out * 0.3f;
                         if (h % 2) {
-                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside + Vec3(0, 0.6f, 0), {1.8f, 0.08f, 0.5f}, 4, {0, yaw + 90, 0}));
-                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside - out * 0.25f + Vec3(0, 0.95f, 0), {1.8f, 0.5f, 0.08f}, 4, {0, yaw + 90, 0}));
-                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside + Vec3(0, 0.38f, 0), {1.6f, 0.44f, 0.4f}, 2, {0, yaw + 90, 0}));
+                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside + Vec3(0, 0.6f, 0),
+                                                            {1.8f, 0.08f, 0.5f}, 4, {0, yaw + 90, 0}));
+                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside - out * 0.25f + Vec3(0, 0.95f, 0),
+                                                            {1.8f, 0.5f, 0.08f}, 4, {0, yaw + 90, 0}));
+                            r->parts.push_back(MeshPart::At(MeshKind::Box, beside + Vec3(0, 0.38f, 0),
+                                                            {1.6f, 0.44f, 0.4f}, 2, {0, yaw + 90, 0}));
                         } else {
-                            r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, beside + Vec3(0, 0.6f, 0), {0.55f, 0.9f, 0.55f}, 5));
+                            r->parts.push_back(MeshPart::At(MeshKind::LowCylinder, beside + Vec3(0, 0.6f, 0),
+                                                            {0.55f, 0.9f, 0.55f}, 5));
                         }
                     }
                 }
@@ -333,9 +378,10 @@ void BuildParked(GameObject* parked, const Palette& pal) {
         float line = -kCityHalfExtent + float(i) * kStreetPitch;
         for (int b = 0; b < 2; ++b) {
             float along = -kCityHalfExtent + kStreetPitch * (float((i + b * 2) % 4) + 0.5f) + float(b) * 6.0f - 3.0f;
-            prefabs::Car(parked, fmt::format("Parked car {}", n++), {line + kerb, 0, along}, 0, paint(i + b), pal.glass, pal.tyre);
-            prefabs::Car(parked, fmt::format("Parked car {}", n++), {along, 0, line - kerb}, 90, paint(i + b + 3), pal.glass,
+            prefabs::Car(parked, fmt::format("Parked car {}", n++), {line + kerb, 0, along}, 0, paint(i + b), pal.glass,
                          pal.tyre);
+            prefabs::Car(parked, fmt::format("Parked car {}", n++), {along, 0, line - kerb}, 90, paint(i + b + 3),
+                         pal.glass, pal.tyre);
         }
     }
     prefabs::Bus(parked, "Parked bus", {-kCityHalfExtent - kerb, 0, 0}, 180, pal.paints[3], pal.glass, pal.tyre);
@@ -357,7 +403,8 @@ void BuildEdge(GameObject* edge, const Palette& pal) {
     };
     for (const Side& side : {Side{"North wall", {0, 0, centre}, along}, Side{"South wall", {0, 0, -centre}, along},
                              Side{"East wall", {centre, 0, 0}, across}, Side{"West wall", {-centre, 0, 0}, across}}) {
-        GameObject* wall = prefabs::Box(edge, side.name, side.at + Vec3(0, kEdgeWallHeight * 0.5f, 0), side.size, pal.edge);
+        GameObject* wall =
+            prefabs::Box(edge, side.name, side.at + Vec3(0, kEdgeWallHeight * 0.5f, 0), side.size, pal.edge);
         wall->AddComponent<k9::BoxCollider>()->size = {1, 1, 1};
         // A red coping along the top, so the wall reads as a wall and not as more road.
         const float coping = 0.15f / kEdgeWallHeight;

@@ -13,7 +13,7 @@ namespace game::city {
 inline constexpr float kStreetPitch = 50.0f;
 inline constexpr int kStreetsPerAxis = 5;
 inline constexpr float kCityHalfExtent = kStreetPitch * float(kStreetsPerAxis / 2);  // centre lines at -100..100
-inline constexpr float kStreetWidth = 14.0f;  // two lanes each way
+inline constexpr float kStreetWidth = 14.0f;                                         // two lanes each way
 inline constexpr float kPavementWidth = 3.0f;
 inline constexpr float kLotSize = kStreetPitch - kStreetWidth - 2 * kPavementWidth;
 inline constexpr int kBlocksPerAxis = kStreetsPerAxis - 1;

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
+#include "engine/render/stick_figure.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,20 +17,18 @@
 #include "game/level/saved_keys.h"
 #include "game/level/ui_script.h"
 #include "game/scenes/city.h"
-#include "game/scenes/prefabs.h"
-#include "game/scenes/prefabs_ui.h"
 #include "game/scenes/levels.h"
 #include "game/scenes/places.h"
+#include "game/scenes/prefabs.h"
+#include "game/scenes/prefabs_ui.h"
+#include "game/sound/sound_board.h"
 #include "game/world/gameplay_world.h"
 #include "game/world/level_atmosphere.h"
-#include "engine/physics/box_collider.h"
-#include "engine/render/stick_figure.h"
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/fps_builder.h"
+#include "kits/fps/weapon.h"
 #include "kits/minimap/minimap_builder.h"
 #include "kits/touch/touch_builder.h"
-#include "kits/fps/weapon.h"
-#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -181,25 +181,29 @@ void BuildHud(k9::Scene& scene, UIScript& ui) {
 
     // The level's banner ad is a smart banner along the top edge: the top row of the HUD sits below it.
     constexpr float kBannerClearance = 64;
-    k9::Image* clock = prefabs::Panel(hud, "Time", {0.5f, 1}, {220, 72}, {0, -52 - kBannerClearance}, Palette2D::kPanel);
+    k9::Image* clock =
+        prefabs::Panel(hud, "Time", {0.5f, 1}, {220, 72}, {0, -52 - kBannerClearance}, Palette2D::kPanel);
     ui.timeText = prefabs::Label(clock->gameObject(), "TimeText", kCentre, {220, 72}, {0, 0}, "00:00", 42,
                                  k9::TextAnchor::MiddleCenter, true);
 
-    k9::Text* banner = prefabs::Label(hud, "LevelText", {0.5f, 0.64f}, {760, 140}, {0, 0}, "", 84, k9::TextAnchor::MiddleCenter, true);
+    k9::Text* banner =
+        prefabs::Label(hud, "LevelText", {0.5f, 0.64f}, {760, 140}, {0, 0}, "", 84, k9::TextAnchor::MiddleCenter, true);
     banner->color = Palette2D::kGold;
     banner->gameObject()->SetActive(false);
     ui.levelText = banner->gameObject();
 
     // Top left: the minimap takes the top right corner.
-    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {0, 1}, {104, 104}, {72, -72 - kBannerClearance}, "II", Palette2D::kButton,
-                                       Action(&ui, &UIScript::Btn_Paused))->gameObject();
+    ui.btn_pause = prefabs::TextButton(hud, "Btn_Pause", {0, 1}, {104, 104}, {72, -72 - kBannerClearance}, "II",
+                                       Palette2D::kButton, Action(&ui, &UIScript::Btn_Paused))
+                       ->gameObject();
 
     // Follows the bike until the checkpoint hands it the on-foot player; set-up gives it the dog.
     // Top left under the pause button, clear of the weapon button and the look pad on the right
     // and of the move stick below.
     k9::kits::Minimap* map = k9::kits::BuildMinimap(*hud, city::Streets(), ui.bicycle.get(), nullptr);
     ui.minimap = map->gameObject();
-    if (auto* rect = map->gameObject()->GetComponent<k9::RectTransform>()) rect->SetAnchored({0, 1}, {220, 220}, {125, -52 - 72 - 12 - 110 - kBannerClearance});
+    if (auto* rect = map->gameObject()->GetComponent<k9::RectTransform>())
+        rect->SetAnchored({0, 1}, {220, 220}, {125, -52 - 72 - 12 - 110 - kBannerClearance});
     map->worldRadius = 70;
 
     BuildFootHud(*hud, ui.stickman.get());
@@ -213,9 +217,11 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     };
 
     GameObject* objective = prefabs::Dialog(canvas, "Objective", {920, 540}, "OBJECTIVE", Palette2D::kGold);
-    k9::Text* objText = prefabs::Label(objective, "ObjectiveText", kCentre, {820, 300}, {0, 20}, "", 36, k9::TextAnchor::UpperLeft);
+    k9::Text* objText =
+        prefabs::Label(objective, "ObjectiveText", kCentre, {820, 300}, {0, 20}, "", 36, k9::TextAnchor::UpperLeft);
     ui.objText = objText->gameObject();
-    ui.btn_okay = button(objective, "Btn_Ok", {280, 100}, {0, -196}, "OK", Palette2D::kGoButton, &UIScript::BtnOk)->gameObject();
+    ui.btn_okay =
+        button(objective, "Btn_Ok", {280, 100}, {0, -196}, "OK", Palette2D::kGoButton, &UIScript::BtnOk)->gameObject();
     ui.objective = objective;
 
     GameObject* pause = prefabs::Dialog(canvas, "Dia_Pause", {620, 560}, "PAUSED", Palette2D::kText);
@@ -229,7 +235,8 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     k9::TexturePtr empty = prefabs::StarTexture({1, 1, 1, 0.18f});
     for (int i = 0; i < 3; ++i) {
         Vec2 pos{float(i - 1) * 150, 140 + (i == 1 ? 16.0f : 0.0f)};
-        prefabs::Panel(success, fmt::format("StarSlot{}", i), kCentre, {124, 124}, pos, Color::White())->texture = empty;
+        prefabs::Panel(success, fmt::format("StarSlot{}", i), kCentre, {124, 124}, pos, Color::White())->texture =
+            empty;
         k9::Image* star = prefabs::Panel(success, fmt::format("Star{}", i), kCentre, {124, 124}, pos, Color::White());
         star->texture = gold;
         star->gameObject()->SetActive(false);
@@ -239,7 +246,8 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     k9::Text* values[3];
     for (int i = 0; i < 3; ++i) {
         float y = 30 - float(i) * 62;
-        prefabs::Label(success, fmt::format("{}Label", rows[i]), kCentre, {300, 56}, {-150, y}, rows[i], 36, k9::TextAnchor::MiddleLeft);
+        prefabs::Label(success, fmt::format("{}Label", rows[i]), kCentre, {300, 56}, {-150, y}, rows[i], 36,
+                       k9::TextAnchor::MiddleLeft);
         values[i] = prefabs::Label(success, fmt::format("{}Value", rows[i]), kCentre, {300, 56}, {150, y}, "0", 40,
                                    k9::TextAnchor::MiddleRight, true);
         values[i]->color = Palette2D::kGold;
@@ -254,10 +262,12 @@ void BuildDialogs(k9::Scene& scene, UIScript& ui) {
     ui.dia_success = success;
 
     GameObject* failed = prefabs::Dialog(canvas, "Dia_Failed", {980, 520}, "MISSION FAILED", {1, 0.36f, 0.3f, 1});
-    k9::Text* reason = prefabs::Label(failed, "Reason", kCentre, {880, 70}, {0, 100}, "", 38, k9::TextAnchor::MiddleCenter, true);
+    k9::Text* reason =
+        prefabs::Label(failed, "Reason", kCentre, {880, 70}, {0, 100}, "", 38, k9::TextAnchor::MiddleCenter, true);
     reason->color = Palette2D::kGold;
     ui.failReasonText = reason;
-    prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 10}, "The city still needs you, officer. Try the mission again.", 34);
+    prefabs::Label(failed, "Message", kCentre, {860, 120}, {0, 10},
+                   "The city still needs you, officer. Try the mission again.", 34);
     button(failed, "Btn_MainMenu", {210, 100}, {-345, -160}, "MENU", Palette2D::kBackButton, &UIScript::Btn_MainMenu);
     button(failed, "Btn_Levels", {210, 100}, {-115, -160}, "LEVELS", Palette2D::kButton, &UIScript::BtnLevels);
     button(failed, "Btn_Garage", {210, 100}, {115, -160}, "GARAGE", Palette2D::kButton, &UIScript::VehicleSelection);
@@ -269,7 +279,8 @@ void BuildLoadingScreen(k9::Scene& scene, UIScript& ui, const GameplayTuning& tu
     GameObject* canvas = prefabs::CanvasRoot(scene, "Loading", 20);
     k9::Image* bg = prefabs::Shade(canvas, "LoadingScreenBG", {0.05f, 0.07f, 0.14f, 1});
     GameObject* screen = bg->gameObject();
-    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 120}, {0, 90}, "K9 PATROL", 80, k9::TextAnchor::MiddleCenter, true);
+    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 120}, {0, 90}, "K9 PATROL", 80,
+                                 k9::TextAnchor::MiddleCenter, true);
     title->color = Palette2D::kGold;
     prefabs::Label(screen, "Loading", kCentre, {600, 60}, {0, -10}, "LOADING...", 36);
     prefabs::Panel(screen, "BarBack", kCentre, {812, 44}, {0, -80}, {1, 1, 1, 0.15f})->raycastTarget = false;
@@ -317,7 +328,8 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     ui.Environment_Template = cityTemplate;
     std::vector<LevelLook> looks;
     for (const LevelEntry& e : table.levels) looks.push_back(e.look);
-    world::BuildAtmosphere(scene, looks, {.litWindow = palette.litWindow, .darkWindow = palette.darkWindow, .lamp = palette.lamp});
+    world::BuildAtmosphere(scene, looks,
+                           {.litWindow = palette.litWindow, .darkWindow = palette.darkWindow, .lamp = palette.lamp});
 
     BuildLevels(scene, ui, table);
     BuildCharacters(scene, ui, MakeLooks());
@@ -344,7 +356,8 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     // The market, park, harbour... each level's objective names, at its checkpoint.
     std::vector<std::string> placeNames;
     for (const LevelEntry& e : table.levels) {
-        if (!places::KnownName(e.place)) k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
+        if (!places::KnownName(e.place))
+            k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
         placeNames.push_back(e.place);
     }
     places::BuildAll(ui.LevelsParent.get(), placeNames);

@@ -41,12 +41,14 @@ public:
         ridingControls->SetActive(false);
         ridingCamera->SetActive(false);
         bike->SetActive(false);
-        walker->transform.SetPositionAndRotation(b.position() + b.right() * 1.2f, QuatFromEuler({0, b.eulerAngles().y, 0}));
+        walker->transform.SetPositionAndRotation(b.position() + b.right() * 1.2f,
+                                                 QuatFromEuler({0, b.eulerAngles().y, 0}));
         shootingControls->SetActive(true);
         walker->SetActive(true);
         if (Minimap* m = minimap.get()) m->TrackPlayer(walker.get());
-        for (auto* c : std::initializer_list<Component*>{enemy->GetComponent<EnemyAI>(), enemy->GetComponent<CharacterDamage>(),
-                                                         enemy->GetComponent<EnemyAttack>(), enemy->GetComponent<AudioSource>()})
+        for (auto* c :
+             std::initializer_list<Component*>{enemy->GetComponent<EnemyAI>(), enemy->GetComponent<CharacterDamage>(),
+                                               enemy->GetComponent<EnemyAttack>(), enemy->GetComponent<AudioSource>()})
             if (c) c->SetEnabled(true);
     }
 };
@@ -89,8 +91,8 @@ void BuildKitPlayground(Scene& scene) {
     ArmedEnemyRig enemy = BuildArmedEnemy(scene, {.name = "Enemy", .position = {0, 0, 40}, .yawDegrees = 180});
     enemy.ai->target = walker.root;
 
-    std::vector<StreetSegment> lanes{{{-50, -50}, {50, -50}, 10}, {{-50, 50}, {50, 50}, 10},
-                                     {{0, -55}, {0, 55}, 10}, {{-50, -50}, {-50, 50}, 10}};
+    std::vector<StreetSegment> lanes{
+        {{-50, -50}, {50, -50}, 10}, {{-50, 50}, {50, 50}, 10}, {{0, -55}, {0, 55}, 10}, {{-50, -50}, {-50, 50}, 10}};
     Minimap* map = BuildMinimap(*canvas, lanes, bike.root, nullptr);
 
     auto* sw = scene.CreateObject("PlaygroundSwitch")->AddComponent<PlaygroundSwitch>();

@@ -10,8 +10,8 @@
 #include "game/combat/path_walker.h"
 #include "game/combat/person_state.h"
 #include "game/scenes/prefabs.h"
-#include "kits/fps/fps_builder.h"
 #include "game/sound/sound_board.h"
+#include "kits/fps/fps_builder.h"
 
 namespace game::levels {
 
@@ -26,22 +26,23 @@ constexpr float kChildScale = 0.65f;
 }  // namespace
 
 k9::FigureClothes ClothesFor(Look look, int variant) {
-    static const Color skins[4] = {{0.93f, 0.78f, 0.64f, 1}, {0.76f, 0.57f, 0.42f, 1}, {0.55f, 0.38f, 0.26f, 1},
-                                   {0.98f, 0.85f, 0.72f, 1}};
+    static const Color skins[4] = {
+        {0.93f, 0.78f, 0.64f, 1}, {0.76f, 0.57f, 0.42f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.98f, 0.85f, 0.72f, 1}};
     // Civilian colours keep clear of red and near-black, which only criminals wear.
-    static const Color tops[6] = {{0.3f, 0.62f, 0.38f, 1}, {0.95f, 0.78f, 0.3f, 1}, {0.42f, 0.52f, 0.85f, 1},
+    static const Color tops[6] = {{0.3f, 0.62f, 0.38f, 1},  {0.95f, 0.78f, 0.3f, 1}, {0.42f, 0.52f, 0.85f, 1},
                                   {0.82f, 0.55f, 0.78f, 1}, {0.25f, 0.7f, 0.75f, 1}, {0.72f, 0.56f, 0.36f, 1}};
-    static const Color bottoms[4] = {{0.22f, 0.3f, 0.5f, 1}, {0.55f, 0.5f, 0.42f, 1}, {0.35f, 0.38f, 0.42f, 1},
-                                     {0.7f, 0.66f, 0.58f, 1}};
-    static const Color hairs[4] = {{0.2f, 0.13f, 0.08f, 1}, {0.75f, 0.6f, 0.3f, 1}, {0.08f, 0.07f, 0.06f, 1},
-                                   {0.5f, 0.3f, 0.15f, 1}};
+    static const Color bottoms[4] = {
+        {0.22f, 0.3f, 0.5f, 1}, {0.55f, 0.5f, 0.42f, 1}, {0.35f, 0.38f, 0.42f, 1}, {0.7f, 0.66f, 0.58f, 1}};
+    static const Color hairs[4] = {
+        {0.2f, 0.13f, 0.08f, 1}, {0.75f, 0.6f, 0.3f, 1}, {0.08f, 0.07f, 0.06f, 1}, {0.5f, 0.3f, 0.15f, 1}};
     const size_t v = size_t(variant);
-    k9::FigureClothes c{.shirt = tops[v % 6], .skin = skins[v % 4], .legs = bottoms[(v + 1) % 4], .hair = hairs[(v + 2) % 4]};
+    k9::FigureClothes c{
+        .shirt = tops[v % 6], .skin = skins[v % 4], .legs = bottoms[(v + 1) % 4], .hair = hairs[(v + 2) % 4]};
     switch (look) {
         case Look::Police:
             c.shirt = {0.12f, 0.22f, 0.55f, 1};
             c.legs = {0.07f, 0.1f, 0.25f, 1};
-            c.hair = {0.05f, 0.07f, 0.2f, 1};  // the peaked cap
+            c.hair = {0.05f, 0.07f, 0.2f, 1};    // the peaked cap
             c.accent = {0.95f, 0.85f, 0.2f, 1};  // a yellow tie
             break;
         case Look::Criminal: {
@@ -57,12 +58,12 @@ k9::FigureClothes ClothesFor(Look look, int variant) {
             c.hair = k9::kits::kArmedCriminalClothes.hair;
             c.accent = k9::kits::kArmedCriminalClothes.accent;
             break;
-        case Look::Bystander:
-            c.shirt = {0.6f, 0.5f, 0.36f, 1};
-            break;
+        case Look::Bystander: c.shirt = {0.6f, 0.5f, 0.36f, 1}; break;
         case Look::Child:
             // Bright and small: yellow, cyan or lime.
-            c.shirt = v % 3 == 0 ? Color{1.0f, 0.9f, 0.2f, 1} : v % 3 == 1 ? Color{0.3f, 0.85f, 0.95f, 1} : Color{0.6f, 0.9f, 0.3f, 1};
+            c.shirt = v % 3 == 0   ? Color{1.0f, 0.9f, 0.2f, 1}
+                      : v % 3 == 1 ? Color{0.3f, 0.85f, 0.95f, 1}
+                                   : Color{0.6f, 0.9f, 0.3f, 1};
             c.legs = {0.3f, 0.4f, 0.7f, 1};
             break;
         case Look::Hostage:

@@ -20,7 +20,7 @@ struct TargetOptions {
     k9::Vec3 position{0, 0, 0};
     k9::Vec3 facing{0, 0, 1};  // world direction it looks in
     Look look = Look::Civilian;
-    int variant = 0;           // varies the clothes within a look
+    int variant = 0;  // varies the clothes within a look
 };
 
 // The colours of a look; criminals all wear the armed criminal's.

@@ -4,9 +4,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "engine/ui/button.h"
@@ -33,13 +33,13 @@
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
 #include "game/scenes/splash_scene.h"
+#include "game/sound/sound_board.h"
 #include "game/world/fixed_touch_field.h"
 #include "game/world/preview_orbit.h"
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/weapon_stats.h"
 #include "kits/tween/position_tween.h"
 #include "kits/tween/rotation_tween.h"
-#include "game/sound/sound_board.h"
 
 namespace game {
 
@@ -127,8 +127,8 @@ k9::Text* Caption(k9::Button* button) {
     return t;
 }
 
-k9::Button* MenuButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset, const std::string& caption,
-                       Color color, std::function<void()> action) {
+k9::Button* MenuButton(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset,
+                       const std::string& caption, Color color, std::function<void()> action) {
     k9::Button* b = prefabs::TextButton(parent, name, anchor, size, {0, 0}, caption, color, std::move(action));
     Pin(b->gameObject(), anchor, offset);
     // The caption keeps a margin inside the face.
@@ -145,7 +145,8 @@ void SignBars(GameObject* button, Vec2 size, bool plus) {
 }
 
 k9::Text* Title(GameObject* panel, const char* text) {
-    auto* t = prefabs::Label(panel, "Title", {0.5f, 1}, {600, kHeaderHeight}, {0, 0}, text, 64, k9::TextAnchor::MiddleCenter, true);
+    auto* t = prefabs::Label(panel, "Title", {0.5f, 1}, {600, kHeaderHeight}, {0, 0}, text, 64,
+                             k9::TextAnchor::MiddleCenter, true);
     Pin(t, {0.5f, 1}, {0, -kMargin});
     t->shrinkToFit = true;
     t->color = Palette2D::kGold;
@@ -153,13 +154,16 @@ k9::Text* Title(GameObject* panel, const char* text) {
 }
 
 k9::Button* BackButton(GameObject* panel, std::function<void()> action) {
-    return MenuButton(panel, "Btn_Back", {0, 1}, {190, kHeaderHeight}, {kMargin, -kMargin}, "<  BACK", Palette2D::kBackButton, std::move(action));
+    return MenuButton(panel, "Btn_Back", {0, 1}, {190, kHeaderHeight}, {kMargin, -kMargin}, "<  BACK",
+                      Palette2D::kBackButton, std::move(action));
 }
 
 // The coin counter in the top-right corner of every panel.
 k9::Text* CoinCounter(GameObject* panel) {
-    k9::Image* box = Pin(prefabs::Panel(panel, "Coins", {1, 1}, {280, 76}, {0, 0}, {0, 0, 0, 0.45f}), {1, 1}, {-kMargin, -kMargin - 4});
-    prefabs::Panel(box->gameObject(), "CoinIcon", {0, 0.5f}, {58, 58}, {40, 0}, Color::White())->texture = CoinTexture();
+    k9::Image* box = Pin(prefabs::Panel(panel, "Coins", {1, 1}, {280, 76}, {0, 0}, {0, 0, 0, 0.45f}), {1, 1},
+                         {-kMargin, -kMargin - 4});
+    prefabs::Panel(box->gameObject(), "CoinIcon", {0, 0.5f}, {58, 58}, {40, 0}, Color::White())->texture =
+        CoinTexture();
     auto* label = prefabs::Label(box->gameObject(), "TotalEarning", {0, 0.5f}, {190, 70}, {172, 0}, "0", 42,
                                  k9::TextAnchor::MiddleLeft, true);
     label->shrinkToFit = true;
@@ -175,10 +179,15 @@ k9::Text* CoinCounter(GameObject* panel) {
 // A thin gold frame drawn over a button: four edge bars as children 0..3.
 void FrameMarks(GameObject* parent, Vec2 size, float thickness) {
     const Vec2 half = size * 0.5f;
-    prefabs::Panel(parent, "MarkTop", kCentre, {size.x, thickness}, {0, half.y - thickness * 0.5f}, Palette2D::kGold)->raycastTarget = false;
-    prefabs::Panel(parent, "MarkBottom", kCentre, {size.x, thickness}, {0, -half.y + thickness * 0.5f}, Palette2D::kGold)->raycastTarget = false;
-    prefabs::Panel(parent, "MarkLeft", kCentre, {thickness, size.y}, {-half.x + thickness * 0.5f, 0}, Palette2D::kGold)->raycastTarget = false;
-    prefabs::Panel(parent, "MarkRight", kCentre, {thickness, size.y}, {half.x - thickness * 0.5f, 0}, Palette2D::kGold)->raycastTarget = false;
+    prefabs::Panel(parent, "MarkTop", kCentre, {size.x, thickness}, {0, half.y - thickness * 0.5f}, Palette2D::kGold)
+        ->raycastTarget = false;
+    prefabs::Panel(parent, "MarkBottom", kCentre, {size.x, thickness}, {0, -half.y + thickness * 0.5f},
+                   Palette2D::kGold)
+        ->raycastTarget = false;
+    prefabs::Panel(parent, "MarkLeft", kCentre, {thickness, size.y}, {-half.x + thickness * 0.5f, 0}, Palette2D::kGold)
+        ->raycastTarget = false;
+    prefabs::Panel(parent, "MarkRight", kCentre, {thickness, size.y}, {half.x - thickness * 0.5f, 0}, Palette2D::kGold)
+        ->raycastTarget = false;
 }
 
 // A level bar: a dim track with the fill image on top; the fill fraction is the level.
@@ -195,20 +204,26 @@ constexpr float kStatRowStep = 40;
 
 void StatRow(GameObject* parent, int row, const char* caption, float fraction) {
     const float y = kStatsSize.y * 0.5f - 84 - float(row) * kStatRowStep;
-    auto* label = prefabs::Label(parent, fmt::format("{}Label", caption), {0, 0.5f}, {150, 34}, {93, y}, caption, 22, k9::TextAnchor::MiddleLeft, true);
+    auto* label = prefabs::Label(parent, fmt::format("{}Label", caption), {0, 0.5f}, {150, 34}, {93, y}, caption, 22,
+                                 k9::TextAnchor::MiddleLeft, true);
     label->shrinkToFit = true;
-    prefabs::Panel(parent, fmt::format("{}Back", caption), {0, 0.5f}, {180, 18}, {270, y}, kBarBack)->raycastTarget = false;
-    k9::Image* fill = prefabs::Panel(parent, fmt::format("{}Fill", caption), {0, 0.5f}, {180, 18}, {270, y}, Palette2D::kGold);
+    prefabs::Panel(parent, fmt::format("{}Back", caption), {0, 0.5f}, {180, 18}, {270, y}, kBarBack)->raycastTarget =
+        false;
+    k9::Image* fill =
+        prefabs::Panel(parent, fmt::format("{}Fill", caption), {0, 0.5f}, {180, 18}, {270, y}, Palette2D::kGold);
     fill->raycastTarget = false;
     fill->SetFillAmount(fraction);
 }
 
 // The stats box on the left, between the header and the bottom row.
-GameObject* StatsPanel(GameObject* parent, const std::string& name, const std::string& heading, float height = kStatsSize.y) {
-    k9::Image* box = Pin(prefabs::Panel(parent, name, {0, 0.5f}, {kStatsSize.x, height}, {0, 0}, {0, 0, 0, 0.45f}), {0, 0.5f}, {kMargin, 16});
+GameObject* StatsPanel(GameObject* parent, const std::string& name, const std::string& heading,
+                       float height = kStatsSize.y) {
+    k9::Image* box = Pin(prefabs::Panel(parent, name, {0, 0.5f}, {kStatsSize.x, height}, {0, 0}, {0, 0, 0, 0.45f}),
+                         {0, 0.5f}, {kMargin, 16});
     // Boxes that only inform let a drag that ends on them still turn the stand.
     box->raycastTarget = false;
-    auto* h = prefabs::Label(box->gameObject(), "Name", {0.5f, 1}, {kStatsSize.x - 30, 48}, {0, -32}, heading, 32, k9::TextAnchor::MiddleCenter, true);
+    auto* h = prefabs::Label(box->gameObject(), "Name", {0.5f, 1}, {kStatsSize.x - 30, 48}, {0, -32}, heading, 32,
+                             k9::TextAnchor::MiddleCenter, true);
     h->shrinkToFit = true;
     h->color = Palette2D::kGold;
     return box->gameObject();
@@ -223,24 +238,36 @@ struct ShopControls {
 
 // The bottom of both shops: the arrows either side of the price above the banner strip,
 // the buy and next buttons and the padlock in the bottom-right corner.
-ShopControls ShopBottom(GameObject* panel, std::function<void()> left, std::function<void()> right, std::function<void()> buy,
-                        std::function<void()> next, std::vector<k9::Button*>* arrows = nullptr) {
+ShopControls ShopBottom(GameObject* panel, std::function<void()> left, std::function<void()> right,
+                        std::function<void()> buy, std::function<void()> next,
+                        std::vector<k9::Button*>* arrows = nullptr) {
     ShopControls c{};
     const float rowY = kAboveBanner + 8;
-    k9::Image* priceBox = Pin(prefabs::Panel(panel, "PriceBox", {0.5f, 0}, {300, 84}, {0, 0}, {0, 0, 0, 0.5f}), {0.5f, 0}, {0, rowY + 8});
+    k9::Image* priceBox =
+        Pin(prefabs::Panel(panel, "PriceBox", {0.5f, 0}, {300, 84}, {0, 0}, {0, 0, 0, 0.5f}), {0.5f, 0}, {0, rowY + 8});
     priceBox->raycastTarget = false;
-    prefabs::Panel(priceBox->gameObject(), "CoinIcon", {0, 0.5f}, {54, 54}, {42, 0}, Color::White())->texture = CoinTexture();
-    c.price = prefabs::Label(priceBox->gameObject(), "Price", {0, 0.5f}, {210, 72}, {185, 0}, "NIL", 44, k9::TextAnchor::MiddleLeft, true);
+    prefabs::Panel(priceBox->gameObject(), "CoinIcon", {0, 0.5f}, {54, 54}, {42, 0}, Color::White())->texture =
+        CoinTexture();
+    c.price = prefabs::Label(priceBox->gameObject(), "Price", {0, 0.5f}, {210, 72}, {185, 0}, "NIL", 44,
+                             k9::TextAnchor::MiddleLeft, true);
     c.price->shrinkToFit = true;
-    k9::Button* l = MenuButton(panel, "Btn_Left", {0.5f, 0}, {100, 100}, {-220, rowY}, "<", Palette2D::kButton, std::move(left));
-    k9::Button* r = MenuButton(panel, "Btn_Right", {0.5f, 0}, {100, 100}, {220, rowY}, ">", Palette2D::kButton, std::move(right));
+    k9::Button* l =
+        MenuButton(panel, "Btn_Left", {0.5f, 0}, {100, 100}, {-220, rowY}, "<", Palette2D::kButton, std::move(left));
+    k9::Button* r =
+        MenuButton(panel, "Btn_Right", {0.5f, 0}, {100, 100}, {220, rowY}, ">", Palette2D::kButton, std::move(right));
     if (arrows) *arrows = {l, r};
-    c.buy = MenuButton(panel, "Btn_Buy", {1, 0}, {320, 110}, {-kMargin, kMargin}, "BUY", kBuyColor, std::move(buy))->gameObject();
-    c.next = MenuButton(panel, "Btn_Next", {1, 0}, {320, 110}, {-kMargin, kMargin}, "NEXT  >", Palette2D::kGoButton, std::move(next))->gameObject();
-    k9::Image* lock = Pin(prefabs::Panel(panel, "LockPic", {1, 0}, {230, 60}, {0, 0}, {0.6f, 0.1f, 0.1f, 0.9f}), {1, 0}, {-kMargin, kMargin + 122});
+    c.buy = MenuButton(panel, "Btn_Buy", {1, 0}, {320, 110}, {-kMargin, kMargin}, "BUY", kBuyColor, std::move(buy))
+                ->gameObject();
+    c.next = MenuButton(panel, "Btn_Next", {1, 0}, {320, 110}, {-kMargin, kMargin}, "NEXT  >", Palette2D::kGoButton,
+                        std::move(next))
+                 ->gameObject();
+    k9::Image* lock = Pin(prefabs::Panel(panel, "LockPic", {1, 0}, {230, 60}, {0, 0}, {0.6f, 0.1f, 0.1f, 0.9f}), {1, 0},
+                          {-kMargin, kMargin + 122});
     lock->raycastTarget = false;
     prefabs::Panel(lock->gameObject(), "Icon", {0, 0.5f}, {44, 44}, {34, 0}, Color::White())->texture = LockTexture();
-    prefabs::Label(lock->gameObject(), "Text", {0, 0.5f}, {160, 56}, {140, 0}, "LOCKED", 32, k9::TextAnchor::MiddleCenter, true)->shrinkToFit = true;
+    prefabs::Label(lock->gameObject(), "Text", {0, 0.5f}, {160, 56}, {140, 0}, "LOCKED", 32,
+                   k9::TextAnchor::MiddleCenter, true)
+        ->shrinkToFit = true;
     c.lock = lock->gameObject();
     c.buy->SetActive(false);
     c.lock->SetActive(false);
@@ -249,8 +276,10 @@ ShopControls ShopBottom(GameObject* panel, std::function<void()> left, std::func
 
 GameObject* CashDialog(GameObject* panel, std::function<void()> ok) {
     GameObject* dialog = prefabs::Dialog(panel, "CashDialog", {760, 420}, "NOT ENOUGH COINS", {1, 0.45f, 0.3f, 1}, 50);
-    prefabs::Label(dialog, "Message", kCentre, {660, 120}, {0, 20}, "Win missions or watch a video on the main menu to earn more coins.", 32);
-    Caption(prefabs::TextButton(dialog, "Btn_Ok", kCentre, {280, 100}, {0, -130}, "OK", Palette2D::kGoButton, std::move(ok)));
+    prefabs::Label(dialog, "Message", kCentre, {660, 120}, {0, 20},
+                   "Win missions or watch a video on the main menu to earn more coins.", 32);
+    Caption(prefabs::TextButton(dialog, "Btn_Ok", kCentre, {280, 100}, {0, -130}, "OK", Palette2D::kGoButton,
+                                std::move(ok)));
     return dialog;
 }
 
@@ -268,7 +297,8 @@ GameObject* Pedestal(GameObject* stage) {
     auto* r = base->AddComponent<k9::MeshRenderer>();
     r->parts = {k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.12f, 0}, {3.4f, 0.24f, 3.4f}, 0),
                 k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0.27f, 0}, {3.0f, 0.06f, 3.0f}, 1)};
-    r->SetMaterials({Material::Create("PedestalBase", {0.12f, 0.14f, 0.2f, 1}), Material::Create("PedestalTop", {0.78f, 0.58f, 0.16f, 1})});
+    r->SetMaterials({Material::Create("PedestalBase", {0.12f, 0.14f, 0.2f, 1}),
+                     Material::Create("PedestalTop", {0.78f, 0.58f, 0.16f, 1})});
     return base;
 }
 
@@ -334,7 +364,8 @@ GarageModels BuildGarageStage(k9::Scene& scene) {
         SetSlot(bike.wheel1, 1, rim);
         SetSlot(bike.wheel2, 1, rim);
         auto helmet = Material::Create(fmt::format("ShowHelmet{}", c), look.helmet);
-        bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({Material::Create(fmt::format("ShowUniform{}", c), look.uniform)});
+        bike.rider->GetComponent<k9::StickFigure>()->SetMaterials(
+            {Material::Create(fmt::format("ShowUniform{}", c), look.uniform)});
         prefabs::Outfit outfit = prefabs::DressOfficer(bike.rider, "1", helmet, dark, true);
         outfit.helmet->SetActive(look.wearsHelmet);
         for (GameObject* piece : {outfit.tie, outfit.belt, outfit.hat}) piece->SetActive(!look.wearsHelmet);
@@ -413,24 +444,28 @@ GameObject* BuildStreet(k9::Scene& scene) {
     auto lamp = Material::Create("StreetLamp", {1, 0.93f, 0.7f, 1});
     prefabs::Box(street, "Road", {0, -0.05f, -6}, {90, 0.1f, 9}, asphalt);
     prefabs::Box(street, "Pavement", {0, 0.06f, 4}, {90, 0.24f, 11}, pavement);
-    prefabs::Box(street, "Kerb", {0, 0.1f, -1.45f}, {90, 0.3f, 0.3f}, Material::Create("StreetKerb", {0.5f, 0.5f, 0.5f, 1}));
-    for (int i = -8; i <= 8; ++i) prefabs::Box(street, fmt::format("Dash ({})", i + 8), {float(i) * 4, 0.01f, -6.5f}, {2, 0.02f, 0.2f}, paint);
+    prefabs::Box(street, "Kerb", {0, 0.1f, -1.45f}, {90, 0.3f, 0.3f},
+                 Material::Create("StreetKerb", {0.5f, 0.5f, 0.5f, 1}));
+    for (int i = -8; i <= 8; ++i)
+        prefabs::Box(street, fmt::format("Dash ({})", i + 8), {float(i) * 4, 0.01f, -6.5f}, {2, 0.02f, 0.2f}, paint);
 
     const struct {
         float x, width, height;
         Color wall;
-    } blocks[] = {{-21, 8, 13, {0.62f, 0.42f, 0.34f, 1}}, {-13, 7, 9, {0.8f, 0.72f, 0.55f, 1}},  {-6, 6.5f, 15, {0.48f, 0.52f, 0.6f, 1}},
-                  {0.5f, 6, 10, {0.76f, 0.5f, 0.4f, 1}},  {7, 7, 12.5f, {0.86f, 0.8f, 0.68f, 1}}, {14, 6, 8, {0.55f, 0.62f, 0.5f, 1}},
+    } blocks[] = {{-21, 8, 13, {0.62f, 0.42f, 0.34f, 1}},  {-13, 7, 9, {0.8f, 0.72f, 0.55f, 1}},
+                  {-6, 6.5f, 15, {0.48f, 0.52f, 0.6f, 1}}, {0.5f, 6, 10, {0.76f, 0.5f, 0.4f, 1}},
+                  {7, 7, 12.5f, {0.86f, 0.8f, 0.68f, 1}},  {14, 6, 8, {0.55f, 0.62f, 0.5f, 1}},
                   {21, 8, 14, {0.66f, 0.46f, 0.4f, 1}}};
     for (const auto& b : blocks)
-        prefabs::Building(street, fmt::format("Block {}", int(b.x)), {b.x * 1.6f, 0.1f, 22}, {b.width * 1.6f, b.height * 0.9f, 6},
+        prefabs::Building(street, fmt::format("Block {}", int(b.x)), {b.x * 1.6f, 0.1f, 22},
+                          {b.width * 1.6f, b.height * 0.9f, 6},
                           Material::Create(fmt::format("StreetWall {}", int(b.x)), b.wall), glass);
     for (float x : {-5.0f, 8.0f}) {
         prefabs::Box(street, "LampPost", {x, 2.2f, 7.5f}, {0.16f, 4.4f, 0.16f}, metal);
         prefabs::Box(street, "LampHead", {x, 4.45f, 7.2f}, {0.5f, 0.22f, 0.7f}, lamp);
     }
-    prefabs::Car(street, "ParkedCar", {9.5f, 0, 6.5f}, 90, Material::Create("StreetCar", {0.75f, 0.12f, 0.12f, 1}), glass,
-                 Material::Create("StreetTyre", {0.06f, 0.06f, 0.06f, 1}));
+    prefabs::Car(street, "ParkedCar", {9.5f, 0, 6.5f}, 90, Material::Create("StreetCar", {0.75f, 0.12f, 0.12f, 1}),
+                 glass, Material::Create("StreetTyre", {0.06f, 0.06f, 0.06f, 1}));
 
     // The unit stands at the kerb, turned a little toward the camera.
     const RiderLook& look = RiderLookOf(0);
@@ -444,8 +479,8 @@ GameObject* BuildStreet(k9::Scene& scene) {
     bike.root->transform.localScale = Vec3(1.4f);
     SetSlot(bike.body, 2, Material::Create("MenuBikeAccent", look.bikeAccent));
     bike.rider->GetComponent<k9::StickFigure>()->SetMaterials({Material::Create("MenuUniform", look.uniform)});
-    prefabs::Outfit outfit =
-        prefabs::DressOfficer(bike.rider, "menu", Material::Create("MenuHelmet", look.helmet), Material::Create("MenuLeather", {0.08f, 0.07f, 0.07f, 1}));
+    prefabs::Outfit outfit = prefabs::DressOfficer(bike.rider, "menu", Material::Create("MenuHelmet", look.helmet),
+                                                   Material::Create("MenuLeather", {0.08f, 0.07f, 0.07f, 1}));
     outfit.helmet->SetActive(look.wearsHelmet);
     for (GameObject* piece : {outfit.tie, outfit.belt, outfit.hat}) piece->SetActive(!look.wearsHelmet);
 
@@ -470,46 +505,60 @@ Main_Menu* BuildMainMenu(GameObject* canvas, GameObject* street) {
 
     // The logo and the name in the top-left corner, the buttons in a column under them; the
     // officer, the bike and the dog stand in the street to the right.
-    Pin(prefabs::Panel(panel, "Badge", {0, 1}, {132, 132}, {0, 0}, Color::White()), {0, 1}, {kMargin, -18})->texture = LogoTexture();
-    auto* title = Pin(prefabs::Label(panel, "Title", {0, 1}, {520, 96}, {0, 0}, "K9 PATROL", 88, k9::TextAnchor::MiddleLeft, true), {0, 1},
-                      {170, -22});
+    Pin(prefabs::Panel(panel, "Badge", {0, 1}, {132, 132}, {0, 0}, Color::White()), {0, 1}, {kMargin, -18})->texture =
+        LogoTexture();
+    auto* title = Pin(
+        prefabs::Label(panel, "Title", {0, 1}, {520, 96}, {0, 0}, "K9 PATROL", 88, k9::TextAnchor::MiddleLeft, true),
+        {0, 1}, {170, -22});
     title->shrinkToFit = true;
     title->color = Palette2D::kGold;
-    auto* subtitle = Pin(prefabs::Label(panel, "Subtitle", {0, 1}, {520, 38}, {0, 0}, "CITY POLICE DOG UNIT", 28, k9::TextAnchor::MiddleLeft, true),
+    auto* subtitle = Pin(prefabs::Label(panel, "Subtitle", {0, 1}, {520, 38}, {0, 0}, "CITY POLICE DOG UNIT", 28,
+                                        k9::TextAnchor::MiddleLeft, true),
                          {0, 1}, {174, -116});
     subtitle->shrinkToFit = true;
     menu->TotalEarning = CoinCounter(panel);
 
     constexpr float kColumn = 380, kHalf = 184, kGap = 12;
-    MenuButton(panel, "Btn_Play", {0, 1}, {kColumn, 108}, {kMargin, -176}, "PLAY", Palette2D::kGoButton, Bind(menu, &Main_Menu::Play));
-    MenuButton(panel, "Btn_Settings", {0, 1}, {kHalf, 68}, {kMargin, -296}, "SETTINGS", Palette2D::kButton, Bind(menu, &Main_Menu::Settings));
+    MenuButton(panel, "Btn_Play", {0, 1}, {kColumn, 108}, {kMargin, -176}, "PLAY", Palette2D::kGoButton,
+               Bind(menu, &Main_Menu::Play));
+    MenuButton(panel, "Btn_Settings", {0, 1}, {kHalf, 68}, {kMargin, -296}, "SETTINGS", Palette2D::kButton,
+               Bind(menu, &Main_Menu::Settings));
     MenuButton(panel, "Btn_RateUs", {0, 1}, {kHalf, 68}, {kMargin + kHalf + kGap, -296}, "RATE US", Palette2D::kButton,
                Bind(menu, &Main_Menu::RateUs));
-    MenuButton(panel, "Btn_More", {0, 1}, {kHalf, 68}, {kMargin, -376}, "MORE GAMES", Palette2D::kButton, Bind(menu, &Main_Menu::More));
-    auto* shareButton = MenuButton(panel, "Btn_Share", {0, 1}, {kHalf, 68}, {kMargin + kHalf + kGap, -376}, "SHARE", Palette2D::kButton, {});
+    MenuButton(panel, "Btn_More", {0, 1}, {kHalf, 68}, {kMargin, -376}, "MORE GAMES", Palette2D::kButton,
+               Bind(menu, &Main_Menu::More));
+    auto* shareButton = MenuButton(panel, "Btn_Share", {0, 1}, {kHalf, 68}, {kMargin + kHalf + kGap, -376}, "SHARE",
+                                   Palette2D::kButton, {});
     auto* share = shareButton->gameObject()->AddComponent<ShareApp>();
     shareButton->onClick.RemoveAllListeners();
     shareButton->onClick.AddListener(Bind(share, &ShareApp::shareText));
-    MenuButton(panel, "Btn_FreeCoins", {0, 1}, {kColumn, 68}, {kMargin, -456}, "+250 FREE COINS", {0.56f, 0.25f, 0.8f, 1},
-               Bind(menu, &Main_Menu::ShowRewardedAdForCoins));
-    k9::Image* notice = Pin(prefabs::Panel(panel, "LinkCopied", {0.5f, 0}, {360, 64}, {0, 0}, {0, 0, 0, 0.75f}), {0.5f, 0}, {0, kAboveBanner + 16});
-    prefabs::Label(notice->gameObject(), "Text", kCentre, {340, 60}, {0, 0}, ShareApp::kNoticeText, 32, k9::TextAnchor::MiddleCenter, true)
+    MenuButton(panel, "Btn_FreeCoins", {0, 1}, {kColumn, 68}, {kMargin, -456}, "+250 FREE COINS",
+               {0.56f, 0.25f, 0.8f, 1}, Bind(menu, &Main_Menu::ShowRewardedAdForCoins));
+    k9::Image* notice = Pin(prefabs::Panel(panel, "LinkCopied", {0.5f, 0}, {360, 64}, {0, 0}, {0, 0, 0, 0.75f}),
+                            {0.5f, 0}, {0, kAboveBanner + 16});
+    prefabs::Label(notice->gameObject(), "Text", kCentre, {340, 60}, {0, 0}, ShareApp::kNoticeText, 32,
+                   k9::TextAnchor::MiddleCenter, true)
         ->shrinkToFit = true;
     share->notice = notice->gameObject();
     notice->gameObject()->SetActive(false);
 
-    MenuButton(panel, "Btn_Exit", {1, 0}, {200, 80}, {-kMargin, kMargin}, "EXIT", Palette2D::kBackButton, Bind(menu, &Main_Menu::Exit));
-    MenuButton(panel, "Btn_Privacy", {1, 0}, {200, 56}, {-kMargin, kMargin + 92}, "PRIVACY", {0.25f, 0.3f, 0.42f, 1}, Bind(menu, &Main_Menu::Privacy));
+    MenuButton(panel, "Btn_Exit", {1, 0}, {200, 80}, {-kMargin, kMargin}, "EXIT", Palette2D::kBackButton,
+               Bind(menu, &Main_Menu::Exit));
+    MenuButton(panel, "Btn_Privacy", {1, 0}, {200, 56}, {-kMargin, kMargin + 92}, "PRIVACY", {0.25f, 0.3f, 0.42f, 1},
+               Bind(menu, &Main_Menu::Privacy));
 
     // The promotion icon in the bottom-left corner.
     const FrontEndLinks& links = FrontEndLinks::Get();
-    k9::Image* promoFrame = Pin(prefabs::Panel(panel, "PromotionFrame", {0, 0}, {150, 160}, {0, 0}, Palette2D::kPanelEdge), {0, 0}, {kMargin, kMargin});
+    k9::Image* promoFrame =
+        Pin(prefabs::Panel(panel, "PromotionFrame", {0, 0}, {150, 160}, {0, 0}, Palette2D::kPanelEdge), {0, 0},
+            {kMargin, kMargin});
     promoFrame->raycastTarget = false;
-    auto* promoCaption = prefabs::Label(promoFrame->gameObject(), "Caption", {0.5f, 1}, {140, 30}, {0, -17}, "MORE FUN", 22,
-                                        k9::TextAnchor::MiddleCenter, true);
+    auto* promoCaption = prefabs::Label(promoFrame->gameObject(), "Caption", {0.5f, 1}, {140, 30}, {0, -17}, "MORE FUN",
+                                        22, k9::TextAnchor::MiddleCenter, true);
     promoCaption->color = Palette2D::kPanel;
     promoCaption->shrinkToFit = true;
-    k9::Image* icon = prefabs::Panel(promoFrame->gameObject(), "IconPromotions", {0.5f, 0}, {124, 124}, {0, 67}, Color::White());
+    k9::Image* icon =
+        prefabs::Panel(promoFrame->gameObject(), "IconPromotions", {0.5f, 0}, {124, 124}, {0, 67}, Color::White());
     auto* promo = icon->gameObject()->AddComponent<IconPromotions>();
     promo->icon_sprite = icon;
     promo->time_to_change = links.promotionInterval;
@@ -525,24 +574,32 @@ Main_Menu* BuildMainMenu(GameObject* canvas, GameObject* street) {
         float y;
         void (Main_Menu::*dec)();
         void (Main_Menu::*inc)();
-    } levels[] = {{"SOUND", 70, &Main_Menu::DecSound, &Main_Menu::IncSound}, {"MUSIC", -40, &Main_Menu::DecMusic, &Main_Menu::IncMusic}};
+    } levels[] = {{"SOUND", 70, &Main_Menu::DecSound, &Main_Menu::IncSound},
+                  {"MUSIC", -40, &Main_Menu::DecMusic, &Main_Menu::IncMusic}};
     for (const auto& l : levels) {
-        prefabs::Label(settings, fmt::format("{}Label", l.caption), kCentre, {180, 60}, {-250, l.y}, l.caption, 36, k9::TextAnchor::MiddleLeft, true)
+        prefabs::Label(settings, fmt::format("{}Label", l.caption), kCentre, {180, 60}, {-250, l.y}, l.caption, 36,
+                       k9::TextAnchor::MiddleLeft, true)
             ->shrinkToFit = true;
-        auto* dec = prefabs::TextButton(settings, fmt::format("Btn_Dec{}", l.caption), kCentre, {80, 80}, {-110, l.y}, "", Palette2D::kButton, Bind(menu, l.dec));
+        auto* dec = prefabs::TextButton(settings, fmt::format("Btn_Dec{}", l.caption), kCentre, {80, 80}, {-110, l.y},
+                                        "", Palette2D::kButton, Bind(menu, l.dec));
         SignBars(dec->gameObject(), {80, 80}, false);
         k9::Image* bar = LevelBar(settings, l.caption == std::string("SOUND") ? "soundB" : "musicB", {100, l.y});
-        auto* inc = prefabs::TextButton(settings, fmt::format("Btn_Inc{}", l.caption), kCentre, {80, 80}, {310, l.y}, "", Palette2D::kButton, Bind(menu, l.inc));
+        auto* inc = prefabs::TextButton(settings, fmt::format("Btn_Inc{}", l.caption), kCentre, {80, 80}, {310, l.y},
+                                        "", Palette2D::kButton, Bind(menu, l.inc));
         SignBars(inc->gameObject(), {80, 80}, true);
         (l.caption == std::string("SOUND") ? menu->soundB : menu->musicB) = bar;
     }
-    Caption(prefabs::TextButton(settings, "Btn_Back", kCentre, {280, 96}, {0, -160}, "BACK", Palette2D::kBackButton, Bind(menu, &Main_Menu::BackFromSettings)));
+    Caption(prefabs::TextButton(settings, "Btn_Back", kCentre, {280, 96}, {0, -160}, "BACK", Palette2D::kBackButton,
+                                Bind(menu, &Main_Menu::BackFromSettings)));
     menu->settingsPanel = settings;
 
     GameObject* quit = prefabs::Dialog(panel, "QuitPanel", {680, 380}, "QUIT GAME?", Palette2D::kText, 50);
-    prefabs::Label(quit, "Message", kCentre, {600, 80}, {0, 20}, "The city still needs its K9 unit. Leave the patrol?", 32);
-    Caption(prefabs::TextButton(quit, "Btn_Yes", kCentre, {240, 96}, {-150, -110}, "YES", Palette2D::kBackButton, Bind(menu, &Main_Menu::Quit_Yes)));
-    Caption(prefabs::TextButton(quit, "Btn_No", kCentre, {240, 96}, {150, -110}, "NO", Palette2D::kGoButton, Bind(menu, &Main_Menu::Quit_No)));
+    prefabs::Label(quit, "Message", kCentre, {600, 80}, {0, 20}, "The city still needs its K9 unit. Leave the patrol?",
+                   32);
+    Caption(prefabs::TextButton(quit, "Btn_Yes", kCentre, {240, 96}, {-150, -110}, "YES", Palette2D::kBackButton,
+                                Bind(menu, &Main_Menu::Quit_Yes)));
+    Caption(prefabs::TextButton(quit, "Btn_No", kCentre, {240, 96}, {150, -110}, "NO", Palette2D::kGoButton,
+                                Bind(menu, &Main_Menu::Quit_No)));
     menu->quitPanel = quit;
     return menu;
 }
@@ -582,19 +639,23 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
         FrameMarks(marker, size + Vec2(16, 16), 8);
         marker->SetActive(false);
         GameObject* number = prefabs::Rect(go, "Number", kCentre, size);
-        Pin(prefabs::Label(number, "Value", {0, 1}, {96, 48}, {0, 0}, std::to_string(i + 1), 40, k9::TextAnchor::MiddleLeft, true), {0, 1},
-            {12, -8});
+        Pin(prefabs::Label(number, "Value", {0, 1}, {96, 48}, {0, 0}, std::to_string(i + 1), 40,
+                           k9::TextAnchor::MiddleLeft, true),
+            {0, 1}, {12, -8});
         const std::string name = size_t(i) < links.missionNames.size() ? links.missionNames[size_t(i)] : std::string();
-        auto* caption = Pin(prefabs::Label(number, "Name", {0.5f, 0}, {size.x - 20, 28}, {0, 0}, name, 19, k9::TextAnchor::MiddleCenter, true),
+        auto* caption = Pin(prefabs::Label(number, "Name", {0.5f, 0}, {size.x - 20, 28}, {0, 0}, name, 19,
+                                           k9::TextAnchor::MiddleCenter, true),
                             {0.5f, 0}, {0, 34});
         caption->shrinkToFit = true;
         k9::Image* lock = prefabs::Panel(go, "Lock", kCentre, size, {0, 0}, kLockedShade);
         lock->raycastTarget = false;
-        Pin(prefabs::Panel(lock->gameObject(), "Icon", {1, 1}, {40, 40}, {0, 0}, Color::White()), {1, 1}, {-10, -10})->texture = LockTexture();
+        Pin(prefabs::Panel(lock->gameObject(), "Icon", {1, 1}, {40, 40}, {0, 0}, Color::White()), {1, 1}, {-10, -10})
+            ->texture = LockTexture();
         GameObject* starRow = prefabs::Rect(go, "Stars", {0.5f, 0}, {96, 28}, {0, 20});
         std::vector<k9::Ref<k9::Image>> row3;
         for (int k = 0; k < keys::kMaxStars; ++k) {
-            k9::Image* star = prefabs::Panel(starRow, fmt::format("Star ({})", k), kCentre, {26, 26}, {float(k - 1) * 32, 0}, Color::White());
+            k9::Image* star = prefabs::Panel(starRow, fmt::format("Star ({})", k), kCentre, {26, 26},
+                                             {float(k - 1) * 32, 0}, Color::White());
             star->texture = prefabs::StarTexture(Color::White());
             star->raycastTarget = false;
             row3.emplace_back(star);
@@ -603,13 +664,16 @@ MissionSelection* BuildMissionSelection(GameObject* canvas) {
         ms->Buttons.emplace_back(go);
     }
 
-    k9::Image* box = Pin(prefabs::Panel(panel, "Objective", {0.5f, 0}, kBox, {0, 0}, {0, 0, 0, 0.5f}), {0.5f, 0}, {0, kAboveBanner + 10});
+    k9::Image* box = Pin(prefabs::Panel(panel, "Objective", {0.5f, 0}, kBox, {0, 0}, {0, 0, 0, 0.5f}), {0.5f, 0},
+                         {0, kAboveBanner + 10});
     box->raycastTarget = false;
-    ms->objectiveTitle = Pin(prefabs::Label(box->gameObject(), "Title", {0.5f, 1}, {kBox.x - 40, 34}, {0, 0}, "", 24, k9::TextAnchor::MiddleLeft, true),
+    ms->objectiveTitle = Pin(prefabs::Label(box->gameObject(), "Title", {0.5f, 1}, {kBox.x - 40, 34}, {0, 0}, "", 24,
+                                            k9::TextAnchor::MiddleLeft, true),
                              {0.5f, 1}, {0, -6});
     ms->objectiveTitle->color = Palette2D::kGold;
     ms->objectiveTitle->shrinkToFit = true;
-    ms->objectiveText = Pin(prefabs::Label(box->gameObject(), "Text", {0.5f, 0}, {kBox.x - 40, 64}, {0, 0}, "", 21, k9::TextAnchor::UpperLeft),
+    ms->objectiveText = Pin(prefabs::Label(box->gameObject(), "Text", {0.5f, 0}, {kBox.x - 40, 64}, {0, 0}, "", 21,
+                                           k9::TextAnchor::UpperLeft),
                             {0.5f, 0}, {0, 8});
     return ms;
 }
@@ -629,7 +693,8 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
         StatRow(sheet, 0, "SPEED", stats[c][0]);
         StatRow(sheet, 1, "CONTROL", stats[c][1]);
         StatRow(sheet, 2, "DOG NOSE", stats[c][2]);
-        prefabs::Label(sheet, "Dog", {0.5f, 0}, {kStatsSize.x - 30, 34}, {0, 28}, fmt::format("PARTNER: {}", look.dogName), 22, k9::TextAnchor::MiddleCenter)
+        prefabs::Label(sheet, "Dog", {0.5f, 0}, {kStatsSize.x - 30, 34}, {0, 28},
+                       fmt::format("PARTNER: {}", look.dogName), 22, k9::TextAnchor::MiddleCenter)
             ->shrinkToFit = true;
         sheet->SetActive(false);
         garage->statPanels.emplace_back(sheet);
@@ -642,8 +707,8 @@ Garrage* BuildGarage(GameObject* canvas, const GarageModels& models) {
         if (g && dogs) dogs->ChangeChar(g->count);
     };
     std::vector<k9::Button*> arrows;
-    ShopControls controls = ShopBottom(panel, Bind(garage, &Garrage::LeftArrow), Bind(garage, &Garrage::RightArrow), Bind(garage, &Garrage::Buy),
-                                       Bind(garage, &Garrage::Next), &arrows);
+    ShopControls controls = ShopBottom(panel, Bind(garage, &Garrage::LeftArrow), Bind(garage, &Garrage::RightArrow),
+                                       Bind(garage, &Garrage::Buy), Bind(garage, &Garrage::Next), &arrows);
     for (k9::Button* arrow : arrows) arrow->onClick.AddListener(swapDog);
     garage->price = controls.price;
     garage->buyBtn = controls.buy;
@@ -674,7 +739,9 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
         button->onClick.AddListener(Bind(shop, &GunSelection::ChangeChar, g));
         FrameMarks(go, buttonSize, 6);
         for (int k = 0; k < 4; ++k) go->GetChild(k)->SetActive(false);
-        prefabs::Label(go, "Text", kCentre, buttonSize - Vec2(28, 14), {0, 0}, GunDisplayName(g), 26, k9::TextAnchor::MiddleCenter, true)->shrinkToFit = true;
+        prefabs::Label(go, "Text", kCentre, buttonSize - Vec2(28, 14), {0, 0}, GunDisplayName(g), 26,
+                       k9::TextAnchor::MiddleCenter, true)
+            ->shrinkToFit = true;
         shop->gunBtns.emplace_back(go);
     }
 
@@ -695,16 +762,19 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
     }
 
     // The skins column on the right, between the gun row and the padlock.
-    Pin(prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {190, 36}, {0, 0}, "SKINS", 28, k9::TextAnchor::MiddleCenter, true), {1, 0.5f},
-        {-kMargin, 150})
+    Pin(prefabs::Label(panel, "SkinsTitle", {1, 0.5f}, {190, 36}, {0, 0}, "SKINS", 28, k9::TextAnchor::MiddleCenter,
+                       true),
+        {1, 0.5f}, {-kMargin, 150})
         ->color = Palette2D::kGold;
-    const Color swatches[kGunSkinCount] = {{0.3f, 0.32f, 0.36f, 1}, {0.7f, 0.58f, 0.38f, 1}, {0.45f, 0.46f, 0.5f, 1}, {0.92f, 0.72f, 0.2f, 1}};
+    const Color swatches[kGunSkinCount] = {
+        {0.3f, 0.32f, 0.36f, 1}, {0.7f, 0.58f, 0.38f, 1}, {0.45f, 0.46f, 0.5f, 1}, {0.92f, 0.72f, 0.2f, 1}};
     for (int s = 0; s < kGunSkinCount; ++s)
-        MenuButton(panel, fmt::format("Skin ({})", s), {1, 0.5f}, {190, 56}, {-kMargin, 96 - float(s) * 66}, GunSkinName(s), swatches[s],
-                   Bind(shop, &GunSelection::GunTextureChange, s));
+        MenuButton(panel, fmt::format("Skin ({})", s), {1, 0.5f}, {190, 56}, {-kMargin, 96 - float(s) * 66},
+                   GunSkinName(s), swatches[s], Bind(shop, &GunSelection::GunTextureChange, s));
 
-    ShopControls controls = ShopBottom(panel, Bind(shop, &GunSelection::LeftArrow), Bind(shop, &GunSelection::RightArrow),
-                                       Bind(shop, &GunSelection::Buy), Bind(shop, &GunSelection::Next));
+    ShopControls controls =
+        ShopBottom(panel, Bind(shop, &GunSelection::LeftArrow), Bind(shop, &GunSelection::RightArrow),
+                   Bind(shop, &GunSelection::Buy), Bind(shop, &GunSelection::Next));
     controls.next->GetComponentInChildren<k9::Text>(true)->text = "PLAY  >";
     shop->price = controls.price;
     shop->buyBtn = controls.buy;
@@ -737,7 +807,8 @@ void BuildLoadingScreen(k9::Scene& scene, GunSelection& shop) {
     bg->texture = GradientTexture({0.1f, 0.16f, 0.34f, 1}, {0.03f, 0.04f, 0.1f, 1});
     GameObject* screen = bg->gameObject();
     prefabs::Panel(screen, "Badge", kCentre, {150, 150}, {0, 190}, Color::White())->texture = LogoTexture();
-    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 110}, {0, 60}, "K9 PATROL", 84, k9::TextAnchor::MiddleCenter, true);
+    auto* title = prefabs::Label(screen, "Title", kCentre, {900, 110}, {0, 60}, "K9 PATROL", 84,
+                                 k9::TextAnchor::MiddleCenter, true);
     title->color = Palette2D::kGold;
     prefabs::Label(screen, "Loading", kCentre, {600, 60}, {0, -30}, "LOADING MISSION...", 36);
     prefabs::Panel(screen, "BarBack", kCentre, {812, 44}, {0, -100}, kBarBack)->raycastTarget = false;
@@ -790,7 +861,8 @@ void BuildMenuScene(k9::Scene& scene) {
 }
 
 void RegisterFrontEndScenes() {
-    k9::SceneManager::Register(game::kSplashSceneName, [](k9::Scene& scene, k9::LoadContext&) { BuildSplashScene(scene); });
+    k9::SceneManager::Register(game::kSplashSceneName,
+                               [](k9::Scene& scene, k9::LoadContext&) { BuildSplashScene(scene); });
     k9::SceneManager::Register(game::kMenuSceneName, [](k9::Scene& scene, k9::LoadContext&) { BuildMenuScene(scene); });
 }
 

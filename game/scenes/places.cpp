@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
-#include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/scenes/city.h"
 #include "game/scenes/prefabs.h"
@@ -25,10 +25,10 @@ using k9::Vec3;
 namespace {
 
 const std::pair<const char*, Place> kNames[] = {
-    {"market", Place::Market},   {"plaza", Place::Plaza},         {"playground", Place::Playground},
-    {"park", Place::Park},       {"stadium", Place::Stadium},     {"warehouses", Place::Warehouses},
-    {"harbour", Place::Harbour}, {"factory", Place::Factory},     {"busstation", Place::BusStation},
-    {"shop", Place::Shop},       {"bank", Place::Bank},           {"cafe", Place::Cafe},
+    {"market", Place::Market},   {"plaza", Place::Plaza},     {"playground", Place::Playground},
+    {"park", Place::Park},       {"stadium", Place::Stadium}, {"warehouses", Place::Warehouses},
+    {"harbour", Place::Harbour}, {"factory", Place::Factory}, {"busstation", Place::BusStation},
+    {"shop", Place::Shop},       {"bank", Place::Bank},       {"cafe", Place::Cafe},
 };
 
 // One renderer for a whole place: parts in place-local space, materials by colour.
@@ -80,8 +80,9 @@ GameObject* Frame(GameObject* levelRoot, const char* name, const Vec3& origin, c
 }
 
 constexpr Color kStone{0.74f, 0.7f, 0.62f, 1}, kGrass{0.32f, 0.56f, 0.26f, 1}, kTrunk{0.36f, 0.25f, 0.16f, 1},
-    kLeaf{0.2f, 0.46f, 0.18f, 1}, kLeaf2{0.3f, 0.55f, 0.22f, 1}, kWood{0.55f, 0.36f, 0.2f, 1}, kMetal{0.3f, 0.32f, 0.35f, 1},
-    kWater{0.16f, 0.38f, 0.62f, 1}, kConcrete{0.58f, 0.58f, 0.56f, 1}, kWhite{0.92f, 0.92f, 0.9f, 1};
+    kLeaf{0.2f, 0.46f, 0.18f, 1}, kLeaf2{0.3f, 0.55f, 0.22f, 1}, kWood{0.55f, 0.36f, 0.2f, 1},
+    kMetal{0.3f, 0.32f, 0.35f, 1}, kWater{0.16f, 0.38f, 0.62f, 1}, kConcrete{0.58f, 0.58f, 0.56f, 1},
+    kWhite{0.92f, 0.92f, 0.9f, 1};
 
 void Tree(Kit& k, const Vec3& at, float tall) {
     k.Add(MeshKind::LowCylinder, at + Vec3(0, tall * 0.5f, 0), {0.3f, tall, 0.3f}, kTrunk);
@@ -97,8 +98,10 @@ void Bench(Kit& k, const Vec3& at, float yaw) {
 // The open block beside the street: x spans 0..30 from its near edge, z +-15.
 void Market(Kit& k) {
     k.Add(MeshKind::Box, {15, 0.17f, 0}, {30, 0.04f, 30}, {0.72f, 0.58f, 0.44f, 1});
-    const Color awnings[] = {{0.95f, 0.3f, 0.2f, 1}, {0.2f, 0.55f, 0.9f, 1}, {0.98f, 0.82f, 0.2f, 1}, {0.3f, 0.75f, 0.4f, 1}};
-    const Color produce[] = {{0.9f, 0.5f, 0.1f, 1}, {0.4f, 0.75f, 0.2f, 1}, {0.85f, 0.15f, 0.2f, 1}, {0.95f, 0.85f, 0.3f, 1}};
+    const Color awnings[] = {
+        {0.95f, 0.3f, 0.2f, 1}, {0.2f, 0.55f, 0.9f, 1}, {0.98f, 0.82f, 0.2f, 1}, {0.3f, 0.75f, 0.4f, 1}};
+    const Color produce[] = {
+        {0.9f, 0.5f, 0.1f, 1}, {0.4f, 0.75f, 0.2f, 1}, {0.85f, 0.15f, 0.2f, 1}, {0.95f, 0.85f, 0.3f, 1}};
     int n = 0;
     for (float x : {6.0f, 16.0f})
         for (float z : {-10.0f, -4.0f, 2.0f, 8.0f}) {
@@ -106,7 +109,8 @@ void Market(Kit& k) {
             k.Add(MeshKind::Box, c + Vec3(0, 0.9f, 0), {3.2f, 0.1f, 1.6f}, kWood);
             k.Add(MeshKind::Box, c + Vec3(0, 1.05f, 0), {2.8f, 0.2f, 1.3f}, produce[n % 4]);
             for (float sx : {-1.5f, 1.5f})
-                for (float sz : {-0.8f, 0.8f}) k.Add(MeshKind::Cylinder, c + Vec3(sx, 1.25f, sz), {0.07f, 2.5f, 0.07f}, kMetal);
+                for (float sz : {-0.8f, 0.8f})
+                    k.Add(MeshKind::Cylinder, c + Vec3(sx, 1.25f, sz), {0.07f, 2.5f, 0.07f}, kMetal);
             k.Add(MeshKind::Box, c + Vec3(0, 2.55f, 0), {3.6f, 0.12f, 2.2f}, awnings[n % 4], 0, 6);
             k.Solid(c, {3.2f, 1.0f, 1.6f});
             ++n;
@@ -126,7 +130,8 @@ void Plaza(Kit& k) {
         float a = float(i) * 1.5708f + 0.785f;
         Vec3 c{15 + std::cos(a) * 8, 0, std::sin(a) * 8};
         k.Add(MeshKind::Cylinder, c + Vec3(0, 0.3f, 0), {3, 0.6f, 3}, kStone);
-        k.Add(MeshKind::LowSphere, c + Vec3(0, 0.7f, 0), {2.6f, 0.8f, 2.6f}, i % 2 ? Color{0.9f, 0.35f, 0.5f, 1} : Color{0.95f, 0.8f, 0.2f, 1});
+        k.Add(MeshKind::LowSphere, c + Vec3(0, 0.7f, 0), {2.6f, 0.8f, 2.6f},
+              i % 2 ? Color{0.9f, 0.35f, 0.5f, 1} : Color{0.95f, 0.8f, 0.2f, 1});
         Bench(k, {15 + std::cos(a) * 4.5f, 0.17f, std::sin(a) * 4.5f}, glm::degrees(-a) + 90);
     }
     for (float z : {-12.0f, 12.0f}) Tree(k, {26, 0.17f, z}, 3.5f);
@@ -168,7 +173,8 @@ void Park(Kit& k) {
     k.Add(MeshKind::Cylinder, {15, 2.6f, 0}, {2, 0.2f, 2}, kStone);
     k.Add(MeshKind::LowSphere, {15, 3.2f, 0}, {0.9f, 1.3f, 0.9f}, {0.7f, 0.85f, 1.0f, 1});
     k.Solid({15, 0, 0}, {6.4f, 1, 6.4f});
-    const Vec3 trees[] = {{5, 0, -10}, {9, 0, -6}, {6, 0, 8}, {10, 0, 11}, {22, 0, -10}, {25, 0, -5}, {21, 0, 7}, {26, 0, 10}, {4, 0, 2}};
+    const Vec3 trees[] = {{5, 0, -10}, {9, 0, -6}, {6, 0, 8},   {10, 0, 11}, {22, 0, -10},
+                          {25, 0, -5}, {21, 0, 7}, {26, 0, 10}, {4, 0, 2}};
     for (size_t i = 0; i < std::size(trees); ++i) Tree(k, trees[i] + Vec3(0, 0.2f, 0), 3 + float(i % 3) * 0.7f);
     for (float z : {-5.0f, 5.0f}) Bench(k, {12, 0.2f, z}, 90);
     // Hedges at the pavement.
@@ -194,7 +200,8 @@ void Stadium(Kit& k) {
 void Warehouses(Kit& k) {
     k.Add(MeshKind::Box, {15, 0.18f, 0}, {30, 0.04f, 30}, {0.45f, 0.45f, 0.44f, 1});
     for (float z : {-8.0f, 8.0f}) {
-        k.Add(MeshKind::Box, {18, 3.5f, z}, {18, 7, 12}, z < 0 ? Color{0.55f, 0.42f, 0.32f, 1} : Color{0.45f, 0.5f, 0.55f, 1});
+        k.Add(MeshKind::Box, {18, 3.5f, z}, {18, 7, 12},
+              z < 0 ? Color{0.55f, 0.42f, 0.32f, 1} : Color{0.45f, 0.5f, 0.55f, 1});
         k.Add(MeshKind::Box, {18, 7.3f, z}, {18.4f, 0.6f, 12.4f}, {0.3f, 0.3f, 0.32f, 1});
         k.Add(MeshKind::Box, {8.95f, 2.4f, z}, {0.1f, 4.6f, 5}, {0.62f, 0.62f, 0.6f, 1});
         k.Add(MeshKind::Box, {8.9f, 5.6f, z}, {0.12f, 0.9f, 7}, {0.95f, 0.75f, 0.1f, 1});
@@ -214,7 +221,8 @@ void Harbour(Kit& k) {
     k.Add(MeshKind::Box, {60, 0.02f, 0}, {90, 0.02f, 160}, kWater);
     k.Add(MeshKind::Box, {15.1f, 0.25f, 0}, {0.3f, 0.3f, 90}, {0.9f, 0.75f, 0.1f, 1});
     k.Solid({15.3f, 0, 0}, {0.4f, 3, 90});
-    for (float z = -40; z <= 40; z += 8) k.Add(MeshKind::Cylinder, {14.4f, 0.45f, z}, {0.4f, 0.5f, 0.4f}, {0.15f, 0.15f, 0.15f, 1});
+    for (float z = -40; z <= 40; z += 8)
+        k.Add(MeshKind::Cylinder, {14.4f, 0.45f, z}, {0.4f, 0.5f, 0.4f}, {0.15f, 0.15f, 0.15f, 1});
     // Two dock cranes leaning over the water.
     for (float z : {-18.0f, 14.0f}) {
         const Color paint = z < 0 ? Color{0.9f, 0.7f, 0.1f, 1} : Color{0.8f, 0.2f, 0.15f, 1};
@@ -226,7 +234,8 @@ void Harbour(Kit& k) {
         k.Add(MeshKind::Box, {28, 10, z}, {0.06f, 11, 0.06f}, {0.1f, 0.1f, 0.1f, 1});
     }
     // Containers waiting on the quay, and a moored ship.
-    const Color boxes[] = {{0.2f, 0.45f, 0.75f, 1}, {0.8f, 0.3f, 0.15f, 1}, {0.25f, 0.6f, 0.35f, 1}, {0.85f, 0.8f, 0.75f, 1}};
+    const Color boxes[] = {
+        {0.2f, 0.45f, 0.75f, 1}, {0.8f, 0.3f, 0.15f, 1}, {0.25f, 0.6f, 0.35f, 1}, {0.85f, 0.8f, 0.75f, 1}};
     for (int i = 0; i < 6; ++i) {
         Vec3 c{6 + float(i % 2) * 3.0f, 0.2f, -34 + float(i) * 4.5f};
         k.Add(MeshKind::Box, c + Vec3(0, 1.3f, 0), {2.4f, 2.6f, 6}, boxes[i % 4], 90);
@@ -241,8 +250,10 @@ void Factory(Kit& k) {
     k.Add(MeshKind::Box, {14, 0.1f, 0}, {22, 0.2f, 46}, {0.5f, 0.49f, 0.47f, 1});
     // A hall with a saw-tooth roof, a brick chimney with a red band, pipes and drums.
     k.Add(MeshKind::Box, {18, 4, 0}, {12, 8, 30}, {0.62f, 0.34f, 0.26f, 1});
-    for (float z = -12; z <= 12; z += 6) k.Add(MeshKind::Box, {18, 8.8f, z}, {12, 0.2f, 6.4f}, {0.35f, 0.35f, 0.38f, 1}, 0, 0);
-    for (float z = -12; z <= 12; z += 6) k.Add(MeshKind::Box, {18, 8.8f, z + 2.6f}, {12, 1.8f, 0.15f}, {0.55f, 0.7f, 0.8f, 1});
+    for (float z = -12; z <= 12; z += 6)
+        k.Add(MeshKind::Box, {18, 8.8f, z}, {12, 0.2f, 6.4f}, {0.35f, 0.35f, 0.38f, 1}, 0, 0);
+    for (float z = -12; z <= 12; z += 6)
+        k.Add(MeshKind::Box, {18, 8.8f, z + 2.6f}, {12, 1.8f, 0.15f}, {0.55f, 0.7f, 0.8f, 1});
     k.Add(MeshKind::Box, {11.95f, 2.6f, -6}, {0.1f, 5, 6}, {0.5f, 0.5f, 0.5f, 1});
     k.Solid({18, 0, 0}, {12, 8, 30});
     k.Add(MeshKind::Cylinder, {22, 11, 18}, {2.4f, 22, 2.4f}, {0.58f, 0.3f, 0.24f, 1});
@@ -284,7 +295,9 @@ void BankFront(Kit& k) {
     k.Add(MeshKind::Box, {-1.2f, 6.9f, 0}, {2.6f, 0.8f, 14}, kWhite);
     k.Add(MeshKind::Box, {-1.2f, 7.7f, 0}, {2.4f, 0.8f, 10}, kWhite, 0, 0);
     k.Add(MeshKind::Box, {-2.3f, 7.0f, 0}, {0.1f, 0.5f, 5}, {0.95f, 0.75f, 0.15f, 1});
-    for (int s = 0; s < 3; ++s) k.Add(MeshKind::Box, {-1.6f - float(s) * 0.4f, 0.1f + float(s) * 0.12f, 0}, {0.4f, 0.24f, 13 - float(s)}, kStone);
+    for (int s = 0; s < 3; ++s)
+        k.Add(MeshKind::Box, {-1.6f - float(s) * 0.4f, 0.1f + float(s) * 0.12f, 0}, {0.4f, 0.24f, 13 - float(s)},
+              kStone);
     k.Add(MeshKind::Box, {-0.25f, 1.6f, 0}, {0.1f, 3, 2.4f}, {0.3f, 0.2f, 0.1f, 1});
     // Only the wall behind the columns is solid: a solid colonnade stopped every shot at the
     // robbers in front of the bank, and the mission could not be won.
@@ -360,8 +373,8 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
         case Place::Cafe: build = CafeFront, name = "Cafe"; break;
         case Place::None: return nullptr;
     }
-    const bool block = place == Place::Market || place == Place::Plaza || place == Place::Playground || place == Place::Park ||
-                       place == Place::Stadium || place == Place::Warehouses;
+    const bool block = place == Place::Market || place == Place::Plaza || place == Place::Playground ||
+                       place == Place::Park || place == Place::Stadium || place == Place::Warehouses;
     const bool edge = place == Place::Harbour || place == Place::Factory || place == Place::BusStation;
     if (block) {
         if (!openBeside(origin, side)) {
@@ -370,8 +383,10 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
         }
     } else if (edge) {
         // Outward from the city, level with the stretch of street the mission plays on.
-        side = std::abs(w.cp.x) > std::abs(w.cp.z) ? Vec3(w.cp.x > 0 ? 1.0f : -1.0f, 0, 0) : Vec3(0, 0, w.cp.z > 0 ? 1.0f : -1.0f);
-        origin = w.cp - side * glm::dot(w.cp, side) + side * (city::kCityHalfExtent + city::kStreetWidth * 0.5f) + w.along * 20.0f;
+        side = std::abs(w.cp.x) > std::abs(w.cp.z) ? Vec3(w.cp.x > 0 ? 1.0f : -1.0f, 0, 0)
+                                                   : Vec3(0, 0, w.cp.z > 0 ? 1.0f : -1.0f);
+        origin = w.cp - side * glm::dot(w.cp, side) + side * (city::kCityHalfExtent + city::kStreetWidth * 0.5f) +
+                 w.along * 20.0f;
     } else {
         // Fronts: on the side the mission's victims stand, at the building line.
         side = -w.side;
@@ -380,7 +395,9 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
     GameObject* root = Frame(levelRoot, name, origin, side);
     root->tag = kPlaceTag;
     // Where the eye goes to see it: the middle of a square, the front of a shop.
-    root->CreateChild(kPlaceCentreName)->transform.localPosition = block ? Vec3(15, 2, 0) : edge ? Vec3(12, 2, 0) : Vec3(0, 2, 0);
+    root->CreateChild(kPlaceCentreName)->transform.localPosition = block  ? Vec3(15, 2, 0)
+                                                                   : edge ? Vec3(12, 2, 0)
+                                                                          : Vec3(0, 2, 0);
     Kit kit(root, "Model");
     build(kit);
     kit.Finish();

@@ -16,7 +16,21 @@ namespace game::places {
 inline constexpr const char* kPlaceTag = "Place";
 inline constexpr const char* kPlaceCentreName = "PlaceCentre";
 
-enum class Place { None, Market, Plaza, Playground, Park, Stadium, Warehouses, Harbour, Factory, BusStation, Shop, Bank, Cafe };
+enum class Place {
+    None,
+    Market,
+    Plaza,
+    Playground,
+    Park,
+    Stadium,
+    Warehouses,
+    Harbour,
+    Factory,
+    BusStation,
+    Shop,
+    Bank,
+    Cafe
+};
 
 // "market", "plaza", ...; None for "" and for a name it does not know.
 Place FromName(const std::string& name);

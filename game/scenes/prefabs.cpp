@@ -1,6 +1,5 @@
 #include "game/scenes/prefabs.h"
 
-
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
@@ -108,7 +107,8 @@ GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve) {
                 MeshPart::At(MeshKind::Box, {0.22f, -0.261f, 0.442f}, {0.068f, 0.02f, 0.03f}, 1),
                 MeshPart::At(MeshKind::Box, {0.222f, -0.283f, 0.436f}, {0.062f, 0.018f, 0.028f}, 1),
                 MeshPart::At(MeshKind::Box, {0.196f, -0.205f, 0.425f}, {0.022f, 0.022f, 0.075f}, 1, {0, -10, 0})};
-    r->SetMaterials({std::move(sleeve), k9::Material::Flat({0.9f, 0.74f, 0.6f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
+    r->SetMaterials(
+        {std::move(sleeve), k9::Material::Flat({0.9f, 0.74f, 0.6f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
     return go;
 }
 
@@ -121,13 +121,15 @@ GameObject* Vehicle(GameObject* parent, std::string name, const Vec3& position, 
     go->transform.localRotation = k9::QuatFromEuler({0, yaw, 0});
     auto* r = go->AddComponent<MeshRenderer>();
     const float clearance = 0.35f;
-    r->parts.push_back(MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.3f, 0}, {size.x, size.y * 0.6f, size.z}, 0));
     r->parts.push_back(
-        MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.78f, -size.z * 0.05f}, {size.x * 0.92f, size.y * 0.36f, size.z * 0.7f}, 1));
+        MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.3f, 0}, {size.x, size.y * 0.6f, size.z}, 0));
+    r->parts.push_back(MeshPart::At(MeshKind::Box, {0, clearance + size.y * 0.78f, -size.z * 0.05f},
+                                    {size.x * 0.92f, size.y * 0.36f, size.z * 0.7f}, 1));
     for (int a = 0; a < axles; ++a) {
         float z = axles == 1 ? 0 : -size.z * 0.35f + size.z * 0.7f * float(a) / float(axles - 1);
         for (float side : {-1.0f, 1.0f})
-            r->parts.push_back(MeshPart::At(MeshKind::Cylinder, {side * size.x * 0.5f, clearance, z}, {0.7f, 0.25f, 0.7f}, 2, {0, 0, 90}));
+            r->parts.push_back(MeshPart::At(MeshKind::Cylinder, {side * size.x * 0.5f, clearance, z},
+                                            {0.7f, 0.25f, 0.7f}, 2, {0, 0, 90}));
     }
     r->SetMaterials({std::move(paint), std::move(glass), std::move(tyre)});
     auto* body = go->AddComponent<k9::BoxCollider>();
@@ -138,15 +140,15 @@ GameObject* Vehicle(GameObject* parent, std::string name, const Vec3& position, 
 
 }  // namespace
 
-GameObject* Car(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint, MaterialPtr glass,
-                MaterialPtr tyre) {
+GameObject* Car(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint,
+                MaterialPtr glass, MaterialPtr tyre) {
     GameObject* car = Vehicle(parent, std::move(name), position, yaw, {1.8f, 1.4f, 4.2f}, paint, glass, tyre, 2);
     car->tag = "traffic";
     return car;
 }
 
-GameObject* Bus(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint, MaterialPtr glass,
-                MaterialPtr tyre) {
+GameObject* Bus(GameObject* parent, std::string name, const Vec3& position, float yaw, MaterialPtr paint,
+                MaterialPtr glass, MaterialPtr tyre) {
     GameObject* bus = Vehicle(parent, std::move(name), position, yaw, {2.5f, 3.0f, 11.0f}, paint, glass, tyre, 3);
     bus->tag = "bus";
     return bus;
@@ -162,9 +164,11 @@ GameObject* Building(GameObject* parent, std::string name, const Vec3& base, con
     const float storey = 3.2f;
     for (float y = 2.0f; y + 1.0f < size.y; y += storey) {
         r->parts.push_back(MeshPart::At(MeshKind::Box, {0, y, size.z * 0.5f + 0.02f}, {size.x * 0.8f, 1.2f, 0.04f}, 1));
-        r->parts.push_back(MeshPart::At(MeshKind::Box, {0, y, -size.z * 0.5f - 0.02f}, {size.x * 0.8f, 1.2f, 0.04f}, 1));
+        r->parts.push_back(
+            MeshPart::At(MeshKind::Box, {0, y, -size.z * 0.5f - 0.02f}, {size.x * 0.8f, 1.2f, 0.04f}, 1));
         r->parts.push_back(MeshPart::At(MeshKind::Box, {size.x * 0.5f + 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
-        r->parts.push_back(MeshPart::At(MeshKind::Box, {-size.x * 0.5f - 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
+        r->parts.push_back(
+            MeshPart::At(MeshKind::Box, {-size.x * 0.5f - 0.02f, y, 0}, {0.04f, 1.2f, size.z * 0.8f}, 1));
     }
     r->SetMaterials({std::move(wall), std::move(window)});
     auto* walls = go->AddComponent<k9::BoxCollider>();

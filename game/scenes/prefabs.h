@@ -62,10 +62,10 @@ Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::Mater
 // the grip of the gun held at the camera's lower right.
 k9::GameObject* FirstPersonHand(k9::GameObject* cameraPivot, k9::MaterialPtr sleeve);
 
-k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw, k9::MaterialPtr paint,
-                    k9::MaterialPtr glass, k9::MaterialPtr tyre);
-k9::GameObject* Bus(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw, k9::MaterialPtr paint,
-                    k9::MaterialPtr glass, k9::MaterialPtr tyre);
+k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw,
+                    k9::MaterialPtr paint, k9::MaterialPtr glass, k9::MaterialPtr tyre);
+k9::GameObject* Bus(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw,
+                    k9::MaterialPtr paint, k9::MaterialPtr glass, k9::MaterialPtr tyre);
 // A block of a building standing on `base`, `size` wide, deep and high, with rows of windows.
 k9::GameObject* Building(k9::GameObject* parent, std::string name, const k9::Vec3& base, const k9::Vec3& size,
                          k9::MaterialPtr wall, k9::MaterialPtr window);

@@ -16,7 +16,10 @@ using k9::GameObject;
 using k9::Vec2;
 
 void PaintButton(k9::Button& button, k9::Image& face, k9::Color color) {
-    auto scaled = [&](float f) { return k9::Color{std::min(1.0f, color.r * f), std::min(1.0f, color.g * f), std::min(1.0f, color.b * f), color.a}; };
+    auto scaled = [&](float f) {
+        return k9::Color{std::min(1.0f, color.r * f), std::min(1.0f, color.g * f), std::min(1.0f, color.b * f),
+                         color.a};
+    };
     face.color = k9::Color::White();
     button.targetGraphic = &face;
     button.colors.normal = color;
@@ -56,8 +59,8 @@ k9::Image* Shade(GameObject* parent, std::string name, k9::Color color) {
     return image;
 }
 
-k9::Text* Label(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, std::string text, int fontSize,
-                k9::TextAnchor alignment, bool bold) {
+k9::Text* Label(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position, std::string text,
+                int fontSize, k9::TextAnchor alignment, bool bold) {
     auto* label = Rect(parent, std::move(name), anchor, size, position)->AddComponent<k9::Text>();
     label->text = std::move(text);
     label->fontSize = fontSize;
@@ -74,7 +77,8 @@ k9::Button* TextButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 s
     auto* button = go->AddComponent<k9::Button>();
     PaintButton(*button, *face, color);
     button->onClick.AddListener(std::move(action));
-    Label(go, "Text", {0.5f, 0.5f}, size, {0, 0}, std::move(caption), int(size.y * 0.4f), k9::TextAnchor::MiddleCenter, true);
+    Label(go, "Text", {0.5f, 0.5f}, size, {0, 0}, std::move(caption), int(size.y * 0.4f), k9::TextAnchor::MiddleCenter,
+          true);
     return button;
 }
 
@@ -103,15 +107,16 @@ k9::TexturePtr StarTexture(k9::Color color) {
     return tex;
 }
 
-GameObject* Dialog(GameObject* parent, std::string name, Vec2 size, std::string title, k9::Color titleColor, int titleSize) {
+GameObject* Dialog(GameObject* parent, std::string name, Vec2 size, std::string title, k9::Color titleColor,
+                   int titleSize) {
     constexpr Vec2 kMiddle{0.5f, 0.5f};
     GameObject* root = Rect(parent, std::move(name), kMiddle, kReference);
     root->GetComponent<k9::RectTransform>()->SetStretch();
     Shade(root, "Shade");
     Panel(root, "Frame", kMiddle, size + Vec2(12, 12), {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
     Panel(root, "Panel", kMiddle, size, {0, 0}, Palette2D::kPanel);
-    auto* heading = Label(root, "Title", kMiddle, {size.x - 60, 80}, {0, size.y * 0.5f - (titleSize + 12)}, std::move(title),
-                          titleSize, k9::TextAnchor::MiddleCenter, true);
+    auto* heading = Label(root, "Title", kMiddle, {size.x - 60, 80}, {0, size.y * 0.5f - (titleSize + 12)},
+                          std::move(title), titleSize, k9::TextAnchor::MiddleCenter, true);
     heading->color = titleColor;
     root->SetActive(false);
     return root;

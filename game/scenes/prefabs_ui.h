@@ -11,7 +11,7 @@
 namespace k9 {
 class Button;
 class Image;
-}
+}  // namespace k9
 
 namespace game::prefabs {
 
@@ -37,12 +37,15 @@ inline constexpr k9::Color kDisabledButton{0.38f, 0.4f, 0.44f, 1};
 
 k9::GameObject* CanvasRoot(k9::Scene& scene, std::string name, int sortingOrder);
 // A rectangle anchored at a point of its parent, `size` big, moved by `position`.
-k9::GameObject* Rect(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position = {0, 0});
-k9::Image* Panel(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position, k9::Color color);
+k9::GameObject* Rect(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size,
+                     k9::Vec2 position = {0, 0});
+k9::Image* Panel(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position,
+                 k9::Color color);
 // A full-screen shade that also keeps presses off whatever lies under it.
 k9::Image* Shade(k9::GameObject* parent, std::string name, k9::Color color = Palette2D::kDim);
-k9::Text* Label(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position, std::string text,
-                int fontSize, k9::TextAnchor alignment = k9::TextAnchor::MiddleCenter, bool bold = false);
+k9::Text* Label(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position,
+                std::string text, int fontSize, k9::TextAnchor alignment = k9::TextAnchor::MiddleCenter,
+                bool bold = false);
 k9::Button* TextButton(k9::GameObject* parent, std::string name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position,
                        std::string caption, k9::Color color, std::function<void()> action);
 

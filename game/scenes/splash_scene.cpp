@@ -47,8 +47,10 @@ void BuildSplashScene(k9::Scene& scene, const SplashOptions& options) {
     k9::Image* bg = prefabs::Shade(canvas, "Background", k9::Color::White());
     bg->texture = frontend::GradientTexture({0.14f, 0.26f, 0.55f, 1}, {0.03f, 0.05f, 0.12f, 1});
 
-    prefabs::Panel(canvas, "Badge", kCentre, {180, 180}, {0, 170}, k9::Color::White())->texture = frontend::LogoTexture();
-    auto* title = prefabs::Label(canvas, "Title", kCentre, {1000, 140}, {0, 10}, "K9 PATROL", 120, k9::TextAnchor::MiddleCenter, true);
+    prefabs::Panel(canvas, "Badge", kCentre, {180, 180}, {0, 170}, k9::Color::White())->texture =
+        frontend::LogoTexture();
+    auto* title = prefabs::Label(canvas, "Title", kCentre, {1000, 140}, {0, 10}, "K9 PATROL", 120,
+                                 k9::TextAnchor::MiddleCenter, true);
     title->color = Palette2D::kGold;
     prefabs::Label(canvas, "Subtitle", kCentre, {1000, 60}, {0, -92}, "CITY POLICE DOG UNIT", 36);
 
@@ -65,7 +67,8 @@ void BuildSplashScene(k9::Scene& scene, const SplashOptions& options) {
     privacy->AddComponent<frontend::PanelSlide>();
     prefabs::Panel(privacy, "Frame", kCentre, {972, 532}, {0, 0}, Palette2D::kPanelEdge)->raycastTarget = false;
     prefabs::Panel(privacy, "Panel", kCentre, {960, 520}, {0, 0}, Palette2D::kPanel);
-    auto* heading = prefabs::Label(privacy, "Title", kCentre, {880, 80}, {0, 190}, "YOUR PRIVACY", 56, k9::TextAnchor::MiddleCenter, true);
+    auto* heading = prefabs::Label(privacy, "Title", kCentre, {880, 80}, {0, 190}, "YOUR PRIVACY", 56,
+                                   k9::TextAnchor::MiddleCenter, true);
     heading->color = Palette2D::kGold;
     prefabs::Label(privacy, "Body", kCentre, {840, 200}, {0, 40}, kPrivacyText, 32, k9::TextAnchor::MiddleCenter);
 

@@ -12,33 +12,65 @@
 namespace k9 {
 class AudioSource;
 class GameObject;
-}
+}  // namespace k9
 
 namespace game::sound {
 
 enum class Sfx {
     // Guns: the kit's sidearm and baton, the five shop guns, the criminals' guns.
-    ShotSidearm, SwingBaton, ShotShotgun, ShotMp5, ShotAk47, ShotM4, ShotPistol, ShotEnemy,
-    GunEmpty, GunReload,
-    ImpactFlesh, ImpactWall, ImpactCar,
+    ShotSidearm,
+    SwingBaton,
+    ShotShotgun,
+    ShotMp5,
+    ShotAk47,
+    ShotM4,
+    ShotPistol,
+    ShotEnemy,
+    GunEmpty,
+    GunReload,
+    ImpactFlesh,
+    ImpactWall,
+    ImpactCar,
     // The bike.
-    BikePedal, BikeFreewheel, BikeBrake, BikeBump,
+    BikePedal,
+    BikeFreewheel,
+    BikeBrake,
+    BikeBump,
     // The street.
-    CarEngine, CarHorn, BusEngine, BusHorn, Footstep, CrowdScream, PoliceSiren, PoliceRadio,
+    CarEngine,
+    CarHorn,
+    BusEngine,
+    BusHorn,
+    Footstep,
+    CrowdScream,
+    PoliceSiren,
+    PoliceRadio,
     // Animals and the bomb.
-    DogBark, DogPant, WolfHowl, WolfGrowl, BombBlast,
+    DogBark,
+    DogPant,
+    WolfHowl,
+    WolfGrowl,
+    BombBlast,
     // Interface and outcome.
-    UiClick, UiTick, Purchase, CoinTick, Star, MissionComplete, MissionFailed,
+    UiClick,
+    UiTick,
+    Purchase,
+    CoinTick,
+    Star,
+    MissionComplete,
+    MissionFailed,
     // Music.
-    MusicMenu, MusicRide, MusicFight,
+    MusicMenu,
+    MusicRide,
+    MusicFight,
     Count
 };
 
 struct SfxInfo {
     Sfx id;
-    const char* name;      // the event's name, also the file's name without ".ogg"
-    k9::ClipKind fallback; // synthesised when the file is missing or there is no sound device
-    float volume;          // 0..1, as heard beside it
+    const char* name;       // the event's name, also the file's name without ".ogg"
+    k9::ClipKind fallback;  // synthesised when the file is missing or there is no sound device
+    float volume;           // 0..1, as heard beside it
 };
 
 const SfxInfo& Info(Sfx sfx);

@@ -24,8 +24,8 @@ bool CityBounds::Rescue(k9::GameObject& go) {
     const k9::Vec3 at = go.transform.position();
     if (city::InsideCity(at)) return false;
     const k9::Vec3 back = city::NearestStreetPoint(at);
-    k9::Log::Info("\"{}\" was outside the city at ({:.1f}, {:.1f}, {:.1f}); put back on the street at ({:.1f}, {:.1f})", go.name,
-                  at.x, at.y, at.z, back.x, back.z);
+    k9::Log::Info("\"{}\" was outside the city at ({:.1f}, {:.1f}, {:.1f}); put back on the street at ({:.1f}, {:.1f})",
+                  go.name, at.x, at.y, at.z, back.x, back.z);
     if (auto* agent = go.GetComponent<k9::NavMeshAgent>(); agent && agent->isActiveAndEnabled()) agent->Warp(back);
     else go.transform.SetPosition(back);
     if (auto* body = go.GetComponent<k9::Rigidbody>()) body->velocity = k9::Vec3(0);

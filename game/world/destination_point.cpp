@@ -6,11 +6,11 @@
 #include "game/level/ui_script.h"
 #include "game/missions/armed_enemies.h"
 #include "game/missions/mission.h"
+#include "game/sound/sound_board.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/enemy_ai.h"
 #include "kits/fps/enemy_attack.h"
 #include "kits/minimap/minimap.h"
-#include "game/sound/sound_board.h"
 
 namespace game {
 

@@ -73,7 +73,8 @@ k9::GameObject* BuildFountain(k9::Scene& scene, const Vec3& position, float radi
     water->transform.localPosition = {0, 0.62f, 0};
     water->transform.localScale = {radius * 2 - 0.5f, 0.02f, radius * 2 - 0.5f};
     // Its own material: the flipbook swaps the material's texture every frame.
-    water->AddComponent<k9::MeshRenderer>(k9::MeshKind::Cylinder, k9::Material::Create("FountainWater", Color::White(), WaterAtlas()));
+    water->AddComponent<k9::MeshRenderer>(k9::MeshKind::Cylinder,
+                                          k9::Material::Create("FountainWater", Color::White(), WaterAtlas()));
     auto* liquid = water->AddComponent<LiquidAnim>();
     liquid->textureSize = {2, 2};
     liquid->scrollSpeed = {0.02f, 0.01f};

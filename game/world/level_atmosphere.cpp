@@ -25,7 +25,8 @@ void LevelAtmosphere::Apply(const LevelLook& look) {
     if (sun && air) ApplyLook(look, *sun, *air);
     const bool glow = look.streetLights;
     // Colours above one stay bright whatever the light: the lamps and windows light themselves.
-    if (materials.litWindow) materials.litWindow->color = glow ? k9::Color{2.2f, 1.75f, 0.9f, 1} : materials.litWindowDay;
+    if (materials.litWindow)
+        materials.litWindow->color = glow ? k9::Color{2.2f, 1.75f, 0.9f, 1} : materials.litWindowDay;
     if (materials.darkWindow)
         materials.darkWindow->color = glow ? k9::Color{0.1f, 0.12f, 0.18f, 1} : materials.darkWindowDay;
     if (materials.lamp) materials.lamp->color = glow ? k9::Color{3.0f, 2.6f, 1.6f, 1} : materials.lampDay;
@@ -36,7 +37,8 @@ void LevelAtmosphere::Awake() {
     if (level >= 0 && level < int(looks.size())) Apply(looks[size_t(level)]);
 }
 
-LevelAtmosphere* BuildAtmosphere(k9::Scene& scene, const std::vector<LevelLook>& looks, const NightMaterials& materials) {
+LevelAtmosphere* BuildAtmosphere(k9::Scene& scene, const std::vector<LevelLook>& looks,
+                                 const NightMaterials& materials) {
     k9::GameObject* sky = scene.CreateObject("Sky");
     sky->AddComponent<k9::Light>();
     sky->AddComponent<k9::Environment>();

@@ -35,6 +35,7 @@ public:
 void ApplyLook(const LevelLook& look, k9::Light& sun, k9::Environment& air);
 
 // The "Sky" object: sun, environment and the per-level look.
-LevelAtmosphere* BuildAtmosphere(k9::Scene& scene, const std::vector<LevelLook>& looks, const NightMaterials& materials);
+LevelAtmosphere* BuildAtmosphere(k9::Scene& scene, const std::vector<LevelLook>& looks,
+                                 const NightMaterials& materials);
 
 }  // namespace game::world

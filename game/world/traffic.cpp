@@ -4,15 +4,15 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/scenes/city.h"
+#include "game/sound/sound_board.h"
 #include "game/world/traffic_trigger.h"
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
-#include "game/sound/sound_board.h"
-#include "engine/audio/audio_source.h"
 
 namespace game::world {
 
@@ -62,7 +62,8 @@ GameObject* Wheel(GameObject* vehicle, int index, const Vec3& at, float speed) {
     GameObject* wheel = vehicle->CreateChild(fmt::format("Wheel {}", index));
     wheel->transform.localPosition = at;
     auto* r = wheel->AddComponent<k9::MeshRenderer>();
-    r->parts.push_back(k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0, 0}, {kWheelRadius * 2, 0.25f, kWheelRadius * 2}, 0, {0, 0, 90}));
+    r->parts.push_back(k9::MeshPart::At(k9::MeshKind::Cylinder, {0, 0, 0}, {kWheelRadius * 2, 0.25f, kWheelRadius * 2},
+                                        0, {0, 0, 90}));
     r->SetMaterial(k9::Material::Flat({0.08f, 0.08f, 0.08f, 1}));
     auto* spin = wheel->AddComponent<k9::kits::RotationTween>();
     spin->axis = {1, 0, 0};
@@ -87,10 +88,10 @@ std::vector<TrafficLoop> CityTrafficLoops() {
     const float e = city::kCityHalfExtent;
     const float m = city::kStreetPitch;
     return {
-        {{{-e, 0, e}, {e, 0, e}, {e, 0, -e}, {-e, 0, -e}}, 5, 1},   // outer ring, clockwise
-        {{{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}}, 4, 1},   // outer ring, the other way
-        {{{-m, 0, m}, {m, 0, m}, {m, 0, -m}, {-m, 0, -m}}, 4, 0},   // inner ring
-        {{{-m, 0, -m}, {m, 0, -m}, {m, 0, 0}, {-m, 0, 0}}, 3, 1},   // through the middle
+        {{{-e, 0, e}, {e, 0, e}, {e, 0, -e}, {-e, 0, -e}}, 5, 1},  // outer ring, clockwise
+        {{{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}}, 4, 1},  // outer ring, the other way
+        {{{-m, 0, m}, {m, 0, m}, {m, 0, -m}, {-m, 0, -m}}, 4, 0},  // inner ring
+        {{{-m, 0, -m}, {m, 0, -m}, {m, 0, 0}, {-m, 0, 0}}, 3, 1},  // through the middle
     };
 }
 
@@ -100,7 +101,8 @@ GameObject* BuildVehicle(GameObject* parent, const std::string& name, bool bus, 
     GameObject* v = parent->CreateChild(name);
     v->tag = bus ? kBusTyresTag : kTrafficTag;
     auto* r = v->AddComponent<k9::MeshRenderer>();
-    r->parts.push_back(k9::MeshPart::At(k9::MeshKind::Box, {0, kClearance + size.y * 0.3f, 0}, {size.x, size.y * 0.6f, size.z}, 0));
+    r->parts.push_back(
+        k9::MeshPart::At(k9::MeshKind::Box, {0, kClearance + size.y * 0.3f, 0}, {size.x, size.y * 0.6f, size.z}, 0));
     r->parts.push_back(k9::MeshPart::At(k9::MeshKind::Box, {0, kClearance + size.y * 0.78f, -size.z * 0.05f},
                                         {size.x * 0.92f, size.y * 0.36f, size.z * 0.7f}, 1));
     r->SetMaterials({k9::Material::Flat(paint), k9::Material::Flat({0.2f, 0.26f, 0.32f, 1})});
@@ -144,7 +146,7 @@ GameObject* BuildVehicle(GameObject* parent, const std::string& name, bool bus, 
 }
 
 GameObject* BuildTraffic(k9::Scene& scene, const std::vector<TrafficLoop>& loops, const std::vector<Vec3>& keepClear) {
-    static constexpr k9::Color kPaints[] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1},   {0.92f, 0.92f, 0.9f, 1},
+    static constexpr k9::Color kPaints[] = {{0.75f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1},    {0.92f, 0.92f, 0.9f, 1},
                                             {0.2f, 0.5f, 0.25f, 1},  {0.12f, 0.12f, 0.14f, 1}, {0.6f, 0.6f, 0.64f, 1}};
     static constexpr k9::Color kBusPaint{0.95f, 0.75f, 0.1f, 1};
     GameObject* root = scene.CreateObject(kTrafficRootName);
@@ -176,7 +178,8 @@ GameObject* BuildTraffic(k9::Scene& scene, const std::vector<TrafficLoop>& loops
             spline->SetCurved(false);
             spline->SetClosed(true);
             spline->SetPoints(std::move(route));
-            BuildVehicle(root, name, bus, path, loop.speed, bus ? kBusPaint : kPaints[size_t(carNo + int(l)) % std::size(kPaints)]);
+            BuildVehicle(root, name, bus, path, loop.speed,
+                         bus ? kBusPaint : kPaints[size_t(carNo + int(l)) % std::size(kPaints)]);
         }
     }
     return root;

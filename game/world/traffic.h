@@ -31,8 +31,8 @@ std::vector<k9::Vec3> LaneOf(const std::vector<k9::Vec3>& corners, float offset 
 
 // A car ("traffic") or a bus (tagged "bustyres", body tagged "bus") driving
 // `route`: wheels as children 0-3 (a bus adds 4 and 5), then the body, then the trigger.
-k9::GameObject* BuildVehicle(k9::GameObject* parent, const std::string& name, bool bus, k9::GameObject* route, float speed,
-                             const k9::Color& paint);
+k9::GameObject* BuildVehicle(k9::GameObject* parent, const std::string& name, bool bus, k9::GameObject* route,
+                             float speed, const k9::Color& paint);
 
 // Every loop's vehicles under a root object "Traffic", spread along their loops.
 k9::GameObject* BuildTraffic(k9::Scene& scene, const std::vector<TrafficLoop>& loops,

@@ -3,14 +3,15 @@
 #include <string_view>
 
 #include "engine/physics/collider.h"
+#include "game/sound/sound_board.h"
 #include "kits/spline/spline_follower.h"
 #include "kits/tween/rotation_tween.h"
-#include "game/sound/sound_board.h"
 
 namespace game::world {
 
 namespace {
-constexpr std::string_view kStoppers[] = {"collider_01", "FPS Player", "DalmatianLP", "DobermannLP", "GermanShepherdLP"};
+constexpr std::string_view kStoppers[] = {"collider_01", "FPS Player", "DalmatianLP", "DobermannLP",
+                                          "GermanShepherdLP"};
 }  // namespace
 
 bool TrafficTrigger::IsVehicle(const k9::GameObject& who) { return who.tag == kTrafficTag || who.tag == kBusTag; }
@@ -29,7 +30,8 @@ void TrafficTrigger::OnTriggerEnter(k9::Collider* other) {
     // Someone in the road: the driver sounds the horn, once in a while.
     if (!IsVehicle(*who) && (nextHorn_ < 0 || k9::Time::time >= nextHorn_))
         if (k9::GameObject* vehicle = gameObject()->parent()) {
-            sound::PlayAt(vehicle->tag == kBusTyresTag ? sound::Sfx::BusHorn : sound::Sfx::CarHorn, vehicle->transform.position());
+            sound::PlayAt(vehicle->tag == kBusTyresTag ? sound::Sfx::BusHorn : sound::Sfx::CarHorn,
+                          vehicle->transform.position());
             nextHorn_ = k9::Time::time + kHornInterval;
         }
     // The player and the dogs get out of the way; another vehicle may be waiting for us in turn.

@@ -23,8 +23,8 @@ public:
     Ref<GameObject> frontWheel;  // spun about their local x
     Ref<GameObject> rearWheel;
     float wheelRadius = 0.33f;
-    float bodyRadius = 0.45f;    // the swept sphere that stands for the bike
-    float bodyHeight = 0.55f;    // its centre above the ground
+    float bodyRadius = 0.45f;  // the swept sphere that stands for the bike
+    float bodyHeight = 0.55f;  // its centre above the ground
 
     void SetControls(const RidingCommands& c) { controls_ = c; }
     const RidingCommands& controls() const { return controls_; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kits/bmx/bike.h"
 #include "engine/audio/sound_bank.h"
+#include "kits/bmx/bike.h"
 
 namespace k9::kits {
 
@@ -31,8 +31,8 @@ void BikeSounds::Update() {
     // A sudden loss of speed that the brake does not explain: the bike ran into something.
     const float lost = lastSpeed_ - speed;
     const float braked = c.brake * b->tuning.brakeDeceleration * Time::deltaTime;
-    if (lost - braked > kBumpSpeedLoss && (nextBump_ < 0 || Time::time >= nextBump_) && fx && fx->isActiveAndEnabled() &&
-        bumpClip) {
+    if (lost - braked > kBumpSpeedLoss && (nextBump_ < 0 || Time::time >= nextBump_) && fx &&
+        fx->isActiveAndEnabled() && bumpClip) {
         fx->PlayOneShot(bumpClip);
         ++bumps_;
         nextBump_ = Time::time + 0.4;

@@ -61,7 +61,8 @@ BikeRig BuildBike(Scene& scene, const Vec3& position, float yawDegrees, int char
     rig.body = rig.leanPivot->CreateChild("body");
     auto* frame = rig.body->AddComponent<MeshRenderer>();
     // Slot 2 takes the character's frame colour.
-    const Vec3 crank{0, 0.3f, 0.02f}, seat{0, 0.78f, -0.2f}, head{0, 0.82f, 0.4f}, rear{0, 0.33f, -0.52f}, front{0, 0.33f, 0.52f};
+    const Vec3 crank{0, 0.3f, 0.02f}, seat{0, 0.78f, -0.2f}, head{0, 0.82f, 0.4f}, rear{0, 0.33f, -0.52f},
+        front{0, 0.33f, 0.52f};
     frame->parts = {Rod(crank, head, 0.055f, 2),
                     Rod(seat, head + Vec3(0, -0.04f, 0), 0.05f, 2),
                     Rod(crank, seat, 0.05f, 2),
@@ -83,8 +84,10 @@ BikeRig BuildBike(Scene& scene, const Vec3& position, float yawDegrees, int char
     GameObject* bars = rig.leanPivot->CreateChild("Handlebars");
     bars->transform.localPosition = {0, 0.95f, 0.45f};
     bars->AddComponent<MeshRenderer>(MeshKind::Box, Material::Flat({0.15f, 0.15f, 0.15f, 1}))->parts = {
-        MeshPart::At(MeshKind::Box, {0, 0, 0}, {0.6f, 0.045f, 0.045f}), MeshPart::At(MeshKind::Box, {0.27f, 0, 0}, {0.1f, 0.06f, 0.06f}),
-        MeshPart::At(MeshKind::Box, {-0.27f, 0, 0}, {0.1f, 0.06f, 0.06f}), MeshPart::At(MeshKind::Box, {0, -0.05f, -0.03f}, {0.05f, 0.12f, 0.05f})};
+        MeshPart::At(MeshKind::Box, {0, 0, 0}, {0.6f, 0.045f, 0.045f}),
+        MeshPart::At(MeshKind::Box, {0.27f, 0, 0}, {0.1f, 0.06f, 0.06f}),
+        MeshPart::At(MeshKind::Box, {-0.27f, 0, 0}, {0.1f, 0.06f, 0.06f}),
+        MeshPart::At(MeshKind::Box, {0, -0.05f, -0.03f}, {0.05f, 0.12f, 0.05f})};
     rig.bike->handlebars = bars;
 
     rig.wheel1 = rig.leanPivot->CreateChild("wheel1");

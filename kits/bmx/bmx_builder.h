@@ -10,19 +10,19 @@
 namespace k9 {
 class Camera;
 class MeshRenderer;
-}
+}  // namespace k9
 
 namespace k9::kits {
 
 struct BikeRig {
-    GameObject* root = nullptr;      // "bicycle": move and turn this one
+    GameObject* root = nullptr;  // "bicycle": move and turn this one
     Bike* bike = nullptr;
-    GameObject* collider = nullptr;  // "collider_01": the box level triggers see
-    GameObject* leanPivot = nullptr; // frame + rider, leans
-    GameObject* body = nullptr;      // frame renderer: material slots 0..2 (slot 2 = paint)
-    GameObject* wheel1 = nullptr;    // front wheel renderer: slots 0..1 (slot 1 = rim)
-    GameObject* wheel2 = nullptr;    // rear wheel
-    GameObject* rider = nullptr;     // the stickman on the saddle
+    GameObject* collider = nullptr;   // "collider_01": the box level triggers see
+    GameObject* leanPivot = nullptr;  // frame + rider, leans
+    GameObject* body = nullptr;       // frame renderer: material slots 0..2 (slot 2 = paint)
+    GameObject* wheel1 = nullptr;     // front wheel renderer: slots 0..1 (slot 1 = rim)
+    GameObject* wheel2 = nullptr;     // rear wheel
+    GameObject* rider = nullptr;      // the stickman on the saddle
     // One camera target per character (the three riders sit alike, so they share
     // one pose; levels may move them).
     std::vector<GameObject*> cameraTargets;

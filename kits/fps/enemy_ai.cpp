@@ -40,7 +40,8 @@ bool EnemyAI::TargetInSight() const {
     if (!t || !t->activeInHierarchy() || dead_) return false;
     Vec3 to = t->transform.position() - transform().position();
     if (glm::length(to) > sightRange) return false;
-    return LineOfSight(transform().position() + Vec3(0, 1.5f, 0), t->transform.position() + Vec3(0, 1.4f, 0), gameObject(), t);
+    return LineOfSight(transform().position() + Vec3(0, 1.5f, 0), t->transform.position() + Vec3(0, 1.4f, 0),
+                       gameObject(), t);
 }
 
 bool EnemyAI::FacingTarget(float toleranceDegrees) const {

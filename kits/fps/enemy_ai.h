@@ -8,12 +8,12 @@ namespace k9::kits {
 
 class EnemyAI : public Component {
 public:
-    Ref<GameObject> target;        // found as "FPS Player" when left empty
+    Ref<GameObject> target;  // found as "FPS Player" when left empty
     float moveSpeed = 2.2f;
-    float turnSpeed = 240.0f;      // degrees per second
+    float turnSpeed = 240.0f;  // degrees per second
     float keepDistance = 7.0f;
     float sightRange = 45.0f;
-    float bodyRadius = 0.35f;      // for sliding along walls
+    float bodyRadius = 0.35f;  // for sliding along walls
 
     void OnEnable() override;
     void Update() override;

@@ -74,10 +74,8 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
         GameObject* gun = rig.cameraPivot->CreateChild(stats.name);
         gun->transform.localPosition = {0.22f, -0.2f, 0.45f};
         int shop = slot - kKitSlotCount;
-        if (shop >= 0 && o.shopGunModel)
-            o.shopGunModel(*gun, shop);
-        else
-            AddGunModel(gun, slot);
+        if (shop >= 0 && o.shopGunModel) o.shopGunModel(*gun, shop);
+        else AddGunModel(gun, slot);
         auto* w = gun->AddComponent<Weapon>();
         w->stats = stats;
         w->seed = 1000u + unsigned(slot);
@@ -143,7 +141,8 @@ ArmedEnemyRig BuildArmedEnemy(Scene& scene, const ArmedEnemyOptions& o) {
     rig.audio->spatial = true;
     rig.audio->maxDistance = 120;
     rig.audio->playOnAwake = false;
-    for (Component* c : std::initializer_list<Component*>{rig.ai, rig.damage, rig.attack, rig.audio}) c->SetEnabled(false);
+    for (Component* c : std::initializer_list<Component*>{rig.ai, rig.damage, rig.attack, rig.audio})
+        c->SetEnabled(false);
 
     struct Part {
         const char* name;

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/render/stick_figure.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/enemy_ai.h"
 #include "kits/fps/enemy_attack.h"
 #include "kits/fps/fps_controller.h"
 #include "kits/fps/player_health.h"
 #include "kits/fps/screen_fade.h"
-#include "engine/render/stick_figure.h"
 #include "kits/fps/weapon_manager.h"
 
 namespace k9 {
 class AudioSource;
 class Camera;
-}
+}  // namespace k9
 
 namespace k9::kits {
 
@@ -36,14 +36,14 @@ struct FpsPlayerOptions {
 };
 
 struct FpsPlayerRig {
-    GameObject* root = nullptr;          // "FPS Player"
-    GameObject* cameraPivot = nullptr;   // carries the Camera; shots leave from here
+    GameObject* root = nullptr;         // "FPS Player"
+    GameObject* cameraPivot = nullptr;  // carries the Camera; shots leave from here
     Camera* camera = nullptr;
     FpsController* controller = nullptr;
     PlayerHealth* health = nullptr;
     WeaponManager* weapons = nullptr;
     ScreenFade* fade = nullptr;
-    GameObject* fadeOverlay = nullptr;   // inactive until the player dies
+    GameObject* fadeOverlay = nullptr;  // inactive until the player dies
 };
 
 // The on-foot player: capsule body, walking and look, health with the death
@@ -57,7 +57,7 @@ struct ArmedEnemyOptions {
     float yawDegrees = 180;
     float hitPoints = 100;
     float headMultiplier = 3;
-    unsigned seed = 7;         // the attack's miss pattern
+    unsigned seed = 7;             // the attack's miss pattern
     GameObject* parent = nullptr;  // e.g. the level object; scene root when null
 };
 
@@ -66,7 +66,7 @@ struct ArmedEnemyRig {
     CharacterDamage* damage = nullptr;
     EnemyAI* ai = nullptr;
     EnemyAttack* attack = nullptr;
-    AudioSource* audio = nullptr;  // the gunshot
+    AudioSource* audio = nullptr;        // the gunshot
     std::vector<GameObject*> bodyParts;  // "Head", "Torso", "Legs": tagged "Flesh", layer 13
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Walking and looking for the on-foot player: the body turns left and right,
 // the camera pivot tilts up and down, and the body slides along walls.
-#include "engine/core/core.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/core.h"
 
 namespace k9::kits {
 

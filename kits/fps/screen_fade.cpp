@@ -2,7 +2,6 @@
 
 #include "engine/ui/image.h"
 
-
 namespace k9::kits {
 
 void ScreenFade::StartFade(Color color, float length, bool fadeOut) {

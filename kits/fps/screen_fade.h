@@ -15,9 +15,9 @@ namespace k9::kits {
 
 class ScreenFade : public Component {
 public:
-    Ref<GameObject> overlay;   // the object carrying the full-screen image
-    Ref<Image> image;          // coloured as the fade runs
-    float holdAfter = 1.0f;    // seconds between the final hook and hiding the overlay
+    Ref<GameObject> overlay;  // the object carrying the full-screen image
+    Ref<Image> image;         // coloured as the fade runs
+    float holdAfter = 1.0f;   // seconds between the final hook and hiding the overlay
     std::function<void()> onFadeComplete;
 
     // fadeOut: clear -> colour; otherwise colour -> clear.

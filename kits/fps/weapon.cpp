@@ -46,7 +46,8 @@ bool Weapon::TryFire(const Vec3& origin, const Vec3& forward) {
         if (stats.magazineSize > 0 && ammo == 0 && !reloading_) {
             // The trigger on an empty gun clicks, once in a while however long it is held.
             if (emptyClip && (nextEmptyClick_ < 0 || Time::time >= nextEmptyClick_)) {
-                if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(emptyClip);
+                if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled())
+                    sound->PlayOneShot(emptyClip);
                 nextEmptyClick_ = Time::time + 0.35;
             }
             StartReload();
@@ -57,7 +58,8 @@ bool Weapon::TryFire(const Vec3& origin, const Vec3& forward) {
     if (stats.magazineSize > 0) --ammo;
     ++shotsFired_;
     fleshStrikes_ = 0;
-    if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(sound->clip);
+    if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled())
+        sound->PlayOneShot(sound->clip);
     if (GameObject* flash = muzzleFlash.get()) {
         flash->SetActive(true);
         flashLeft_ = flashTime;
@@ -74,7 +76,8 @@ void Weapon::StartReload() {
     reloading_ = true;
     reloadLeft_ = stats.reloadTime;
     if (reloadClip)
-        if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled()) sound->PlayOneShot(reloadClip);
+        if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled())
+            sound->PlayOneShot(reloadClip);
 }
 
 void Weapon::CancelReload() {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/core/core.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/core.h"
 #include "kits/fps/weapon_stats.h"
 
 namespace k9 {
@@ -31,11 +31,11 @@ public:
     using HitHook = std::function<HitResult(Weapon& weapon, const RaycastHit& hit, const Vec3& direction)>;
 
     WeaponStats stats;
-    bool carried = true;       // the manager only equips carried weapons
-    int ammo = -1;             // in the magazine; -1 fills it at first use
-    int reserve = 0;           // filled from stats at first use
-    unsigned seed = 1;         // spread is seeded so a run repeats
-    HitHook hitHook;           // the game's rules; first casts only
+    bool carried = true;  // the manager only equips carried weapons
+    int ammo = -1;        // in the magazine; -1 fills it at first use
+    int reserve = 0;      // filled from stats at first use
+    unsigned seed = 1;    // spread is seeded so a run repeats
+    HitHook hitHook;      // the game's rules; first casts only
     // Told of whatever a first cast strikes (the HUD's hit marker).
     std::function<void(GameObject& struck)> strikeListener;
     Ref<GameObject> muzzleFlash;  // shown for flashTime after each shot

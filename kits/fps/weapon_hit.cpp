@@ -23,7 +23,8 @@ void Weapon::CastPellet(const Vec3& origin, const Vec3& direction) {
         float from = 0;
         for (int tries = 0; tries < 4; ++tries) {
             Vec3 o = origin + direction * from;
-            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from, layers::kShotMask)
+            bool struck = second ? Physics::SphereCast(o, kSecondCastRadius, direction, hit, stats.range - from,
+                                                       layers::kShotMask)
                                  : Physics::Raycast(o, direction, hit, stats.range - from, layers::kShotMask);
             if (!struck) return false;
             GameObject* g = hit.gameObject;
@@ -57,7 +58,8 @@ void Weapon::HitObject(const RaycastHit& hit, const Vec3& direction, bool isSeco
     // 2. Damage by layer. Characters only take it while their AI is awake.
     if (struck->layer == layers::kCharacters) {
         if (auto* cd = struck->GetComponent<CharacterDamage>(); cd && AiAwake(cd)) cd->ApplyDamage(stats.damage);
-        if (auto* ld = struck->GetComponent<LocationDamage>(); ld && AiAwake(ld->Character())) ld->ApplyDamage(stats.damage);
+        if (auto* ld = struck->GetComponent<LocationDamage>(); ld && AiAwake(ld->Character()))
+            ld->ApplyDamage(stats.damage);
     } else if (layers::TakesPropDamage(struck->layer)) {
         if (auto* prop = struck->GetComponent<DestructibleProp>()) prop->ApplyDamage(stats.damage);
     }

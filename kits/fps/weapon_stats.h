@@ -7,20 +7,20 @@ namespace k9::kits {
 
 struct WeaponStats {
     std::string name;
-    float fireRate = 2;      // shots per second
-    float damage = 20;       // per pellet per cast that strikes
-    float range = 50;        // world units
-    float spread = 1;        // degrees, half-angle of the cone around the aim
-    int pellets = 1;         // casts per shot
-    int magazineSize = 12;   // 0: never reloads (melee)
-    int reserveAmmo = 60;    // rounds carried beside the magazine; -1: endless
-    float reloadTime = 1.5f; // seconds
-    bool automatic = false;  // fires while the trigger is held
-    float impactForce = 4;   // push on struck rigid bodies
+    float fireRate = 2;       // shots per second
+    float damage = 20;        // per pellet per cast that strikes
+    float range = 50;         // world units
+    float spread = 1;         // degrees, half-angle of the cone around the aim
+    int pellets = 1;          // casts per shot
+    int magazineSize = 12;    // 0: never reloads (melee)
+    int reserveAmmo = 60;     // rounds carried beside the magazine; -1: endless
+    float reloadTime = 1.5f;  // seconds
+    bool automatic = false;   // fires while the trigger is held
+    float impactForce = 4;    // push on struck rigid bodies
 };
 
-inline constexpr int kKitSlotCount = 2;   // sidearm, baton
-inline constexpr int kShopGunCount = 5;   // pistol, shotgun, mp5, ak47, m4
+inline constexpr int kKitSlotCount = 2;  // sidearm, baton
+inline constexpr int kShopGunCount = 5;  // pistol, shotgun, mp5, ak47, m4
 inline constexpr int kWeaponSlotCount = kKitSlotCount + kShopGunCount;
 
 inline constexpr int ShopGunSlot(int shopGun) { return shopGun + kKitSlotCount; }

@@ -39,18 +39,18 @@ public:
     std::vector<StreetSegment> streets;
     Ref<GameObject> player;  // tracked: the bike at first, the on-foot player later
     Ref<GameObject> dog;
-    Ref<GameObject> checkpoint;               // shown while active
-    std::vector<Ref<GameObject>> targets;     // shown while active
-    float worldRadius = 60;  // world units from the centre to the panel's edge
+    Ref<GameObject> checkpoint;            // shown while active
+    std::vector<Ref<GameObject>> targets;  // shown while active
+    float worldRadius = 60;                // world units from the centre to the panel's edge
     bool rotateWithPlayer = true;
 
     // The images LateUpdate places; the builder makes them.
-    Ref<GameObject> streetLayer;   // street rectangles are made under it as needed
+    Ref<GameObject> streetLayer;  // street rectangles are made under it as needed
     Ref<GameObject> playerMark, headingMark, dogMark, checkpointMark;
-    Ref<GameObject> targetLayer;   // target dots are made under it as needed
+    Ref<GameObject> targetLayer;  // target dots are made under it as needed
     Color streetColor{0.55f, 0.57f, 0.62f, 1};
     Color targetColor{1, 0.25f, 0.2f, 1};
-    float panelPixels = 200;       // the side of the square the map fills
+    float panelPixels = 200;  // the side of the square the map fills
 
     void LateUpdate() override;
 

@@ -16,11 +16,11 @@ enum class PathLoop { Once, Loop, PingPong };
 class SplineFollower : public Component {
 public:
     Ref<SplinePath> path;
-    float speed = 2.0f;             // world units per second; 0 holds the object in place
+    float speed = 2.0f;  // world units per second; 0 holds the object in place
     PathLoop loop = PathLoop::Once;
-    bool faceTravel = true;         // walkers and cars look where they go
-    bool keepUpright = true;        // face along the ground plane only
-    bool snapToStart = true;        // put the object on the path when it first moves
+    bool faceTravel = true;   // walkers and cars look where they go
+    bool keepUpright = true;  // face along the ground plane only
+    bool snapToStart = true;  // put the object on the path when it first moves
 
     struct WaypointEvent {
         int waypoint = 0;
@@ -29,7 +29,9 @@ public:
     std::vector<WaypointEvent> waypointEvents;
     std::vector<std::function<void()>> pathEndEvents;
 
-    void OnWaypoint(int waypoint, std::function<void()> action) { waypointEvents.push_back({waypoint, std::move(action)}); }
+    void OnWaypoint(int waypoint, std::function<void()> action) {
+        waypointEvents.push_back({waypoint, std::move(action)});
+    }
     void OnPathEnd(std::function<void()> action) { pathEndEvents.push_back(std::move(action)); }
 
     // Holds the object where it is. With a delay above 0 it resumes by itself

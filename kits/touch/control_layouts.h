@@ -11,14 +11,14 @@
 namespace k9::kits {
 
 struct RidingCommands {
-    float steer = 0;   // -1 left .. 1 right
-    float pedal = 0;   // 0..1
-    float brake = 0;   // 0..1
+    float steer = 0;  // -1 left .. 1 right
+    float pedal = 0;  // 0..1
+    float brake = 0;  // 0..1
 };
 
 struct ShooterCommands {
-    Vec2 move{0, 0};   // -1..1, +y forward
-    Vec2 look{0, 0};   // degrees this frame: yaw right, pitch up
+    Vec2 move{0, 0};  // -1..1, +y forward
+    Vec2 look{0, 0};  // degrees this frame: yaw right, pitch up
     bool fire = false;
     bool reload = false;          // pressed this frame
     bool nextWeapon = false;      // pressed this frame

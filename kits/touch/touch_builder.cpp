@@ -82,10 +82,16 @@ RidingLayout* BuildRidingLayout(GameObject& canvas) {
     GameObject* root = Root(canvas, "controls_bmx");
     auto* layout = root->AddComponent<RidingLayout>();
     // The steering arrows are drawn with "<" and ">": every font has them.
-    layout->steerLeft = CaptionedButton(root, "SteerLeft", {0, 0}, {150, 150}, {110, 110}, kButtonColour, "<", 96)->AddComponent<TouchButton>();
-    layout->steerRight = CaptionedButton(root, "SteerRight", {0, 0}, {150, 150}, {290, 110}, kButtonColour, ">", 96)->AddComponent<TouchButton>();
-    layout->brake = CaptionedButton(root, "Brake", {1, 0}, {150, 150}, {-290, 110}, {1, 0.35f, 0.3f, 0.45f}, "BRAKE", 32)->AddComponent<TouchButton>();
-    layout->pedal = CaptionedButton(root, "Pedal", {1, 0}, {150, 190}, {-110, 130}, {0.35f, 1, 0.45f, 0.45f}, "PEDAL", 32)->AddComponent<TouchButton>();
+    layout->steerLeft = CaptionedButton(root, "SteerLeft", {0, 0}, {150, 150}, {110, 110}, kButtonColour, "<", 96)
+                            ->AddComponent<TouchButton>();
+    layout->steerRight = CaptionedButton(root, "SteerRight", {0, 0}, {150, 150}, {290, 110}, kButtonColour, ">", 96)
+                             ->AddComponent<TouchButton>();
+    layout->brake =
+        CaptionedButton(root, "Brake", {1, 0}, {150, 150}, {-290, 110}, {1, 0.35f, 0.3f, 0.45f}, "BRAKE", 32)
+            ->AddComponent<TouchButton>();
+    layout->pedal =
+        CaptionedButton(root, "Pedal", {1, 0}, {150, 190}, {-110, 130}, {0.35f, 1, 0.45f, 0.45f}, "PEDAL", 32)
+            ->AddComponent<TouchButton>();
     return layout;
 }
 
@@ -109,12 +115,19 @@ ShootingLayout* BuildShootingLayout(GameObject& canvas) {
     Image* knob = Pad(stick, "Knob", {0.5f, 0.5f}, {80, 80}, {0, 0}, {1, 1, 1, 0.6f})->GetComponent<Image>();
     knob->texture = Disc();
     knob->raycastTarget = false;
-    Caption(stick, "MOVE", 22)->gameObject()->GetComponent<RectTransform>()->SetAnchored({0.5f, 0}, {220, 30}, {0, -22});
+    Caption(stick, "MOVE", 22)
+        ->gameObject()
+        ->GetComponent<RectTransform>()
+        ->SetAnchored({0.5f, 0}, {220, 30}, {0, -22});
     layout->moveStick = stick->AddComponent<TouchStick>();
-    layout->fire = CaptionedButton(root, "Fire", {1, 0}, {170, 170}, {-130, 150}, {1, 0.3f, 0.3f, 0.45f}, "FIRE", 40)->AddComponent<TouchButton>();
-    layout->reload = CaptionedButton(root, "Reload", {1, 0}, {100, 100}, {-300, 90}, kButtonColour, "RELOAD", 20)->AddComponent<TouchButton>();
+    layout->fire = CaptionedButton(root, "Fire", {1, 0}, {170, 170}, {-130, 150}, {1, 0.3f, 0.3f, 0.45f}, "FIRE", 40)
+                       ->AddComponent<TouchButton>();
+    layout->reload = CaptionedButton(root, "Reload", {1, 0}, {100, 100}, {-300, 90}, kButtonColour, "RELOAD", 20)
+                         ->AddComponent<TouchButton>();
     // Below the top-right corner, which the game keeps for its minimap.
-    layout->nextWeapon = CaptionedButton(root, "NextWeapon", {1, 1}, {120, 80}, {-90, -300}, kButtonColour, "GUN >>", 24)->AddComponent<TouchButton>();
+    layout->nextWeapon =
+        CaptionedButton(root, "NextWeapon", {1, 1}, {120, 80}, {-90, -300}, kButtonColour, "GUN >>", 24)
+            ->AddComponent<TouchButton>();
     return layout;
 }
 

@@ -17,10 +17,8 @@ bool AdCore<LoadErrorArgs>::Load(const char* format, const AdRequest& request) {
             if (core->destroyed || generation != core->loadGeneration) return;
             if (outcome.filled) core->loaded = true;
         }
-        if (outcome.filled)
-            core->loadedEvent.Raise();
-        else
-            core->failedEvent.Raise(LoadErrorArgs{outcome.error});
+        if (outcome.filled) core->loadedEvent.Raise();
+        else core->failedEvent.Raise(LoadErrorArgs{outcome.error});
     });
     return true;
 }
@@ -46,7 +44,8 @@ bool AdCore<LoadErrorArgs>::TakeLoadForShowing() {
 }
 
 template <class LoadErrorArgs>
-uint64_t AdCore<LoadErrorArgs>::ShowFullScreen(ScreenKind kind, Sandbox::ScreenActions actions, double countdownSeconds) {
+uint64_t AdCore<LoadErrorArgs>::ShowFullScreen(ScreenKind kind, Sandbox::ScreenActions actions,
+                                               double countdownSeconds) {
     ScreenAd ad;
     ad.kind = kind;
     ad.adUnitId = adUnitId;

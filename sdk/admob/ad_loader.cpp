@@ -34,12 +34,9 @@ k9::TexturePtr MakeIcon(const k9::Color& tint) {
         for (int x = 0; x < 64; ++x) {
             float dx = std::max(0.0f, std::abs(x - 31.5f) - 22.0f), dy = std::max(0.0f, std::abs(y - 31.5f) - 22.0f);
             float d = std::sqrt(dx * dx + dy * dy);
-            if (d > 10)
-                t->SetPixel(x, y, k9::Color::Clear());
-            else if (d > 8)
-                t->SetPixel(x, y, k9::Color::White());
-            else
-                t->SetPixel(x, y, tint);
+            if (d > 10) t->SetPixel(x, y, k9::Color::Clear());
+            else if (d > 8) t->SetPixel(x, y, k9::Color::White());
+            else t->SetPixel(x, y, tint);
         }
     t->Apply();
     return t;
@@ -49,7 +46,8 @@ k9::TexturePtr MakeIcon(const k9::Color& tint) {
 k9::TexturePtr MakeAdChoices() {
     auto t = std::make_shared<k9::Texture2D>(16, 16, "test-native-adchoices");
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) t->SetPixel(x, y, (x + y) % 5 == 0 ? k9::Color::White() : k9::Color{0.1f, 0.6f, 0.9f, 1});
+        for (int x = 0; x < 16; ++x)
+            t->SetPixel(x, y, (x + y) % 5 == 0 ? k9::Color::White() : k9::Color{0.1f, 0.6f, 0.9f, 1});
     t->Apply();
     return t;
 }
@@ -99,8 +97,12 @@ void AdLoader::LoadAd(const AdRequest& request) {
     });
 }
 
-UnifiedNativeAd::UnifiedNativeAd(std::string headline, std::string callToAction, k9::TexturePtr icon, k9::TexturePtr adChoices)
-    : headline_(std::move(headline)), callToAction_(std::move(callToAction)), icon_(std::move(icon)), adChoices_(std::move(adChoices)) {}
+UnifiedNativeAd::UnifiedNativeAd(std::string headline, std::string callToAction, k9::TexturePtr icon,
+                                 k9::TexturePtr adChoices)
+    : headline_(std::move(headline)),
+      callToAction_(std::move(callToAction)),
+      icon_(std::move(icon)),
+      adChoices_(std::move(adChoices)) {}
 
 bool UnifiedNativeAd::Register(k9::Ref<k9::GameObject>& slot, k9::GameObject* go) {
     if (!go) return false;

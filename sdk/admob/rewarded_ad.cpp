@@ -10,7 +10,9 @@ struct RewardedAd::Core : AdCore<AdErrorEventArgs> {
     Event<Reward> rewardEvent;
 };
 
-RewardedAd::RewardedAd(std::string adUnitId) : RewardedAd(std::make_shared<Core>()) { core_->adUnitId = std::move(adUnitId); }
+RewardedAd::RewardedAd(std::string adUnitId) : RewardedAd(std::make_shared<Core>()) {
+    core_->adUnitId = std::move(adUnitId);
+}
 
 RewardedAd::RewardedAd(std::shared_ptr<Core> core)
     : OnAdLoaded(core->loadedEvent),
@@ -29,7 +31,8 @@ void RewardedAd::Show() {
     auto& sandbox = Sandbox::Get();
     // One showing per load.
     if (!core_->TakeLoadForShowing()) {
-        sandbox.Thread().Post(0, [core = core_] { core->failedToShowEvent.Raise(AdErrorEventArgs{"The ad is not ready to be shown"}); });
+        sandbox.Thread().Post(
+            0, [core = core_] { core->failedToShowEvent.Raise(AdErrorEventArgs{"The ad is not ready to be shown"}); });
         return;
     }
     double seconds = sandbox.Settings().rewardedSeconds;

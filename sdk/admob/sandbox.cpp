@@ -56,7 +56,8 @@ void Sandbox::EnsureConfiguredLocked() {
     rng_.seed(settings_.seed);
 }
 
-Sandbox::LoadOutcome Sandbox::DecideLoad(const std::string& format, const std::string& adUnitId, const AdRequest& request) {
+Sandbox::LoadOutcome Sandbox::DecideLoad(const std::string& format, const std::string& adUnitId,
+                                         const AdRequest& request) {
     std::lock_guard lock(mutex_);
     EnsureConfiguredLocked();
     requests_.push_back({format, adUnitId, request.Extras()});
@@ -83,8 +84,8 @@ std::vector<RequestRecord> Sandbox::Requests() {
 uint64_t Sandbox::AddScreen(ScreenAd ad, ScreenActions actions, double countdownSeconds) {
     std::lock_guard lock(mutex_);
     ad.id = nextScreenId_++;
-    auto end = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(countdownSeconds));
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(countdownSeconds));
     screen_.push_back({ad, std::move(actions), end});
     return ad.id;
 }
@@ -121,7 +122,8 @@ std::vector<ScreenAd> Sandbox::Screen() {
     for (auto& e : screen_) {
         ScreenAd a = e.ad;
         if (a.kind == ScreenKind::Rewarded)
-            a.secondsLeft = a.rewardEarned ? 0 : std::max(0.0, std::chrono::duration<double>(e.countdownEnd - now).count());
+            a.secondsLeft =
+                a.rewardEarned ? 0 : std::max(0.0, std::chrono::duration<double>(e.countdownEnd - now).count());
         out.push_back(a);
     }
     return out;

@@ -88,7 +88,8 @@ void Bridge::RecordStarted(StartedIntent intent) {
 
 AndroidJavaObject Bridge::CurrentActivity() {
     AndroidJavaObject activity(AndroidJavaObject::Existing{}, "android.app.Activity");
-    Record({.kind = BridgeCall::Kind::CurrentActivity, .className = activity.className(), .result = activity.Describe()});
+    Record(
+        {.kind = BridgeCall::Kind::CurrentActivity, .className = activity.className(), .result = activity.Describe()});
     return activity;
 }
 
@@ -96,7 +97,8 @@ AndroidJavaObject::AndroidJavaObject(std::string className) : className_(std::mo
     Bridge::Record({.kind = BridgeCall::Kind::New, .className = className_, .result = Describe()});
 }
 
-AndroidJavaObject::AndroidJavaObject(Existing, std::string className) : className_(std::move(className)), id_(NextId()) {}
+AndroidJavaObject::AndroidJavaObject(Existing, std::string className)
+    : className_(std::move(className)), id_(NextId()) {}
 
 std::string AndroidJavaObject::Describe() const { return className_ + "#" + std::to_string(id_); }
 

@@ -21,7 +21,7 @@ struct BridgeCall {
     std::string className;  // the class of the object or of the static field
     std::string member;     // field or method name; empty for New and CurrentActivity
     std::vector<std::string> args;
-    std::string result;     // what a static read or CurrentActivity returned
+    std::string result;  // what a static read or CurrentActivity returned
 
     // Compact form for tests and logs: "new android.content.Intent()",
     // "android.content.Intent.ACTION_SEND", "android.content.Intent#1.setType(text/plain)".

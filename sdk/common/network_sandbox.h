@@ -60,7 +60,8 @@ S ReadNetworkSettings(const nlohmann::json& part, uint32_t seed, const char* net
             s.minLatency = lo;
             s.maxLatency = hi;
         } else {
-            fields.Bad(network, "latency", fmt::format("[min, max] seconds with 0 <= min <= max <= {}", kMaxSandboxSeconds));
+            fields.Bad(network, "latency",
+                       fmt::format("[min, max] seconds with 0 <= min <= max <= {}", kMaxSandboxSeconds));
         }
     }
     if (auto it = part.find("fail"); it != part.end()) {

@@ -138,16 +138,12 @@ Outcome DecideLocked(State& s, const std::string& placementId) {
     Outcome o;
     LoadDraw draw = DrawLoad(s.settings, s.rng);
     o.latency = draw.latency;
-    if (!s.initialized)
-        o.error = "Unity Ads is not initialized";
-    else if (placementId.empty())
-        o.error = "Placement id is empty";
+    if (!s.initialized) o.error = "Unity Ads is not initialized";
+    else if (placementId.empty()) o.error = "Placement id is empty";
     else if (std::find(s.settings.fail.begin(), s.settings.fail.end(), placementId) != s.settings.fail.end())
         o.error = "Internal error (sandbox: placement '" + placementId + "' is set to fail)";
-    else if (!draw.fills)
-        o.error = "No fill for placement '" + placementId + "'";
-    else
-        o.filled = true;
+    else if (!draw.fills) o.error = "No fill for placement '" + placementId + "'";
+    else o.filled = true;
     return o;
 }
 
@@ -210,22 +206,26 @@ void Advertisement::Show(const std::string& placementId) {
             ad.id = s.nextScreenId++;
             ad.kind = ScreenKind::Video;
             ad.placementId = placementId;
-            s.screen.push_back({ad, Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))});
+            s.screen.push_back({ad, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(seconds))});
         }
     }
     if (!ready) {
         s.thread.Post(0, [placementId] {
-            TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidError("Placement '" + placementId + "' is not ready"); });
+            TellListeners(
+                [&](IUnityAdsListener* l) { l->OnUnityAdsDidError("Placement '" + placementId + "' is not ready"); });
             TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidFinish(placementId, ShowResult::Failed); });
         });
         return;
     }
-    s.thread.Post(0, [placementId] { TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidStart(placementId); }); });
+    s.thread.Post(0,
+                  [placementId] { TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidStart(placementId); }); });
 }
 
 void Advertisement::AddListener(IUnityAdsListener* listener) {
     std::lock_guard lock(S().mutex);
-    if (std::find(S().listeners.begin(), S().listeners.end(), listener) == S().listeners.end()) S().listeners.push_back(listener);
+    if (std::find(S().listeners.begin(), S().listeners.end(), listener) == S().listeners.end())
+        S().listeners.push_back(listener);
 }
 
 void Advertisement::RemoveListener(IUnityAdsListener* listener) {
@@ -310,7 +310,8 @@ std::vector<ScreenAd> Advertisement::Screen() {
     auto now = Clock::now();
     for (auto& e : S().screen) {
         ScreenAd a = e.ad;
-        if (a.kind == ScreenKind::Video) a.secondsLeft = std::max(0.0, std::chrono::duration<double>(e.end - now).count());
+        if (a.kind == ScreenKind::Video)
+            a.secondsLeft = std::max(0.0, std::chrono::duration<double>(e.end - now).count());
         out.push_back(a);
     }
     return out;
@@ -328,7 +329,9 @@ void Advertisement::Close(uint64_t screenId) {
         if (Clock::now() >= it->end) result = ShowResult::Finished;
         s.screen.erase(it);
     }
-    s.thread.Post(0, [placement, result] { TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidFinish(placement, result); }); });
+    s.thread.Post(0, [placement, result] {
+        TellListeners([&](IUnityAdsListener* l) { l->OnUnityAdsDidFinish(placement, result); });
+    });
 }
 
 void Advertisement::Click(uint64_t screenId) {

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +34,8 @@ struct GameRun {
 
 // shellPrefix runs in the same shell first (a ulimit, a trap).
 GameRun RunGame(const std::string& args, const std::string& shellPrefix = "") {
-    const std::string cmd = shellPrefix + " \"" + (fs::path(K9_BINARY_DIR) / "k9patrol").string() + "\" " + args + " 2>&1";
+    const std::string cmd =
+        shellPrefix + " \"" + (fs::path(K9_BINARY_DIR) / "k9patrol").string() + "\" " + args + " 2>&1";
     GameRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -56,14 +57,16 @@ fs::path FreshDir(const std::string& name) {
 
 TEST(StartUp, FlagsThatCannotWorkSayWhyAndExitTwo) {
     const fs::path dir = FreshDir("flags");
-    GameRun shot = RunGame("--headless --frames 5 --screenshot " + (dir / "x.png").string() + " --data-dir " + dir.string());
+    GameRun shot =
+        RunGame("--headless --frames 5 --screenshot " + (dir / "x.png").string() + " --data-dir " + dir.string());
     EXPECT_EQ(shot.exitCode, 2);
     EXPECT_NE(shot.output.find("--screenshot"), std::string::npos) << shot.output;
     EXPECT_NE(shot.output.find("--headless"), std::string::npos) << shot.output;
 
     GameRun scene = RunGame("--headless --frames 5 --scene NoSuchScene --data-dir " + dir.string());
     EXPECT_EQ(scene.exitCode, 2);
-    for (const char* name : {"NoSuchScene", "Splash", "GamePlay", "Playground"}) EXPECT_NE(scene.output.find(name), std::string::npos) << scene.output;
+    for (const char* name : {"NoSuchScene", "Splash", "GamePlay", "Playground"})
+        EXPECT_NE(scene.output.find(name), std::string::npos) << scene.output;
     fs::remove_all(dir);
 }
 
@@ -71,7 +74,8 @@ TEST(StartUp, FlagsThatCannotWorkSayWhyAndExitTwo) {
 // not stop that (it used to end in an uncaught type error).
 TEST(StartUp, SeedingTheAdSandboxSurvivesAnyFileShape) {
     const std::string deep = std::string(60000, '[') + std::string(60000, ']');
-    for (const std::string& text : {std::string("[1, 2]"), std::string(R"({"admob": 5, "unityads": "x"})"), std::string("7"), deep}) {
+    for (const std::string& text :
+         {std::string("[1, 2]"), std::string(R"({"admob": 5, "unityads": "x"})"), std::string("7"), deep}) {
         SCOPED_TRACE(text.substr(0, 40));
         k9::Assets::SetOverride("ads/sandbox.json", text);
         k9::LogCapture log;
@@ -99,7 +103,8 @@ TEST(StartUp, ASecondGameOnTheSameDataFolderExitsTwo) {
     pid_t first = 0;
     ASSERT_EQ(posix_spawn(&first, binary.c_str(), nullptr, nullptr, argv.data(), environ), 0);
     // The log is opened once the lock is held.
-    for (int i = 0; i < 600 && !fs::exists(dir / "k9patrol.log"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 600 && !fs::exists(dir / "k9patrol.log"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(fs::exists(dir / "k9patrol.log"));
 
     GameRun second = RunGame("--headless --frames 5 --data-dir " + dir.string());
@@ -117,7 +122,8 @@ TEST(StartUp, ASecondGameOnTheSameDataFolderExitsTwo) {
 // changed was lost (here a file size limit stands in for a full disk).
 TEST(StartUp, AHeadlessRunWhoseChangesWereNotSavedExitsThree) {
     const fs::path dir = FreshDir("full");
-    GameRun full = RunGame("--headless --scene Menu --frames 30 --data-dir " + dir.string(), "trap '' XFSZ; ulimit -f 1;");
+    GameRun full =
+        RunGame("--headless --scene Menu --frames 30 --data-dir " + dir.string(), "trap '' XFSZ; ulimit -f 1;");
     EXPECT_EQ(full.exitCode, 3) << full.output;
     EXPECT_NE(full.output.find("could not be saved"), std::string::npos) << full.output;
     fs::remove_all(dir);

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const game::LevelEntry& e : t.levels) {
         fuzz::Require(e.reward >= 0 && e.reward <= game::keys::kMaxReward, "reward in range");
         for (const game::Placement* p : {&e.bikeStart, &e.dogStart, &e.checkpoint}) {
-            fuzz::Require(std::isfinite(p->position.x) && std::isfinite(p->position.y) && std::isfinite(p->position.z), "finite position");
+            fuzz::Require(std::isfinite(p->position.x) && std::isfinite(p->position.y) && std::isfinite(p->position.z),
+                          "finite position");
             fuzz::Require(std::fabs(p->position.x) < 1000 && std::fabs(p->position.z) < 1000, "position on the map");
             fuzz::Require(std::isfinite(p->yaw), "finite yaw");
         }

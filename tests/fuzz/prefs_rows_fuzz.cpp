@@ -33,8 +33,9 @@ const fs::path& Dir() {
 void WriteRows(const fs::path& db, const std::string& rows) {
     sqlite3* h = nullptr;
     if (sqlite3_open(db.string().c_str(), &h) != SQLITE_OK) return;
-    sqlite3_exec(h, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(h,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     // OR REPLACE and no NOT NULL on value in practice: the fuzzer tries every kind.
     sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3)", -1, &insert, nullptr);

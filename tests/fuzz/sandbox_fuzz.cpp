@@ -15,7 +15,8 @@ namespace {
 template <class S>
 void Check(const S& s) {
     fuzz::Require(s.fillRate >= 0 && s.fillRate <= 1, "fill rate");
-    fuzz::Require(s.minLatency >= 0 && s.minLatency <= s.maxLatency && s.maxLatency <= sdk::kMaxSandboxSeconds, "latency");
+    fuzz::Require(s.minLatency >= 0 && s.minLatency <= s.maxLatency && s.maxLatency <= sdk::kMaxSandboxSeconds,
+                  "latency");
 }
 
 }  // namespace

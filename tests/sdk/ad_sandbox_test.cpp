@@ -60,7 +60,8 @@ TEST(AdSandbox, SeededRunsRepeatAndFollowTheFillRate) {
 
 TEST(AdSandbox, SettingsComeFromTheSandboxAssetAndTheFlagOverridesThem) {
     k9::LogCapture log;
-    k9::Assets::SetOverride("Ads Sandbox", R"({"seed": 5, "admob": {"fillRate": 0.25, "latency": [0.1, 0.2], "fail": ["native"],
+    k9::Assets::SetOverride("Ads Sandbox",
+                            R"({"seed": 5, "admob": {"fillRate": 0.25, "latency": [0.1, 0.2], "fail": ["native"],
         "rewardedSeconds": 3}, "unityads": {"fillRate": 0.5, "fail": ["video"], "videoSeconds": 2}})");
     admob::MobileAds::Shutdown();
     auto s = admob::Sandbox::Get().Settings();
@@ -138,8 +139,9 @@ TEST(AdSandbox, UnityVideoClosedEarlyIsSkippedAndWatchedThroughIsFinished) {
     unityads::Advertisement::Show("video");  // not ready after Shutdown: failed
     unityads::Advertisement::WaitForEvents();
     unityads::Advertisement::Shutdown();
-    EXPECT_EQ(listener.results, (std::vector<unityads::ShowResult>{unityads::ShowResult::Skipped, unityads::ShowResult::Finished,
-                                                                    unityads::ShowResult::Failed}));
+    EXPECT_EQ(listener.results,
+              (std::vector<unityads::ShowResult>{unityads::ShowResult::Skipped, unityads::ShowResult::Finished,
+                                                 unityads::ShowResult::Failed}));
 }
 
 }  // namespace

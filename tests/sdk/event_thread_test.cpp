@@ -25,7 +25,7 @@ TEST(SdkEventThread, RunsJobsDueTogetherInPostingOrderOffTheCallersThread) {
     Recorder r;
     for (int i = 0; i < 20; ++i) t.Post(0, [&r, i] { r.Add(i); });
     t.Post(0.001, [&r] { r.Add(100); });  // due later: runs after all of them
-    for (;;) {  // the 1 ms job may fall just after a WaitIdle's "now"
+    for (;;) {                            // the 1 ms job may fall just after a WaitIdle's "now"
         t.WaitIdle();
         std::lock_guard lock(r.m);
         if (r.order.size() == 21) break;

@@ -8,11 +8,11 @@ namespace {
 // A gunshot: a crack of bright noise, a body of filtered noise and a low thump,
 // with a tail that rings out; the parameters make each gun its own.
 struct GunShape {
-    float crack;      // seconds of the bright attack
-    float body;       // decay of the body noise
-    float bodyHz;     // where the body sits
-    float thumpHz;    // the low punch
-    float tail;       // reverberant tail decay
+    float crack;    // seconds of the bright attack
+    float body;     // decay of the body noise
+    float bodyHz;   // where the body sits
+    float thumpHz;  // the low punch
+    float tail;     // reverberant tail decay
     float length;
     uint32_t seed;
 };
@@ -95,7 +95,8 @@ std::vector<Effect> Effects() {
         add("swing_baton", b);
     }
     add("gun_empty", Clicks({{0, 1.0f}, {0.018f, 0.5f}}, 3200, 0.12f, 19));
-    add("gun_reload", Clicks({{0, 0.7f}, {0.09f, 0.5f}, {0.42f, 1.0f}, {0.47f, 0.6f}, {0.78f, 0.9f}, {0.83f, 1.0f}}, 2200, 1.0f, 20));
+    add("gun_reload",
+        Clicks({{0, 0.7f}, {0.09f, 0.5f}, {0.42f, 1.0f}, {0.47f, 0.6f}, {0.78f, 0.9f}, {0.83f, 1.0f}}, 2200, 1.0f, 20));
 
     {  // impacts
         Buffer flesh = Silence(0.22f);
@@ -207,7 +208,7 @@ std::vector<Effect> Effects() {
             Normalize(b, 0.5f);
             return b;
         };
-        add("car_engine", engine(30, 1.0f, 0.3f, 24));   // 30 Hz: whole cycles in a second, so it loops clean
+        add("car_engine", engine(30, 1.0f, 0.3f, 24));  // 30 Hz: whole cycles in a second, so it loops clean
         add("bus_engine", engine(18, 1.0f, 0.5f, 25));
 
         Buffer horn = Silence(0.5f);
@@ -250,7 +251,7 @@ std::vector<Effect> Effects() {
         add("footstep", step);
     }
 
-    {  // the dog: two barks, and panting as a loop of breaths
+    {                                 // the dog: two barks, and panting as a loop of breaths
         Buffer bark = Silence(1.6f);  // two barks, then a breath: it loops while the dog runs
         Rng rng(27);
         for (float at : {0.0f, 0.28f}) {
@@ -283,7 +284,7 @@ std::vector<Effect> Effects() {
         add("dog_pant", pant);
     }
 
-    {  // wolves: a howl rising and falling, a growl of rough low noise
+    {                                 // wolves: a howl rising and falling, a growl of rough low noise
         Buffer howl = Silence(6.0f);  // a howl and the quiet after it, looped by the den
         float ph = 0;
         Rng rng(28);
@@ -321,10 +322,11 @@ std::vector<Effect> Effects() {
             const float t = TimeOf(i), n = rng.Noise();
             ph += (55 - 25 * std::min(1.0f, t)) / kRate;
             b[i] = Soft(2.0f * (n * Perc(t, 0.0005f, 0.02f) + lp(n) * 6 * Perc(t, 0.003f, 0.7f) +
-                                 Sine(ph) * Perc(t, 0.002f, 0.5f) + mid(n) * Perc(t, 0.05f, 0.25f)));
+                                Sine(ph) * Perc(t, 0.002f, 0.5f) + mid(n) * Perc(t, 0.05f, 0.25f)));
             // Debris falling.
             if (t > 0.4f && rng.Uniform() < 0.002f * std::exp(-(t - 0.4f) * 1.5f))
-                for (size_t k = 0; k < 200 && i + k < b.size(); ++k) b[i + k] += rng.Noise() * std::exp(-float(k) / 40) * 0.4f;
+                for (size_t k = 0; k < 200 && i + k < b.size(); ++k)
+                    b[i + k] += rng.Noise() * std::exp(-float(k) / 40) * 0.4f;
         }
         Normalize(b, 0.98f);
         FadeEnds(b);
@@ -377,7 +379,7 @@ std::vector<Effect> Effects() {
             const float syll = 0.5f + 0.5f * std::sin(kTwoPi * 4.3f * t + 2 * std::sin(kTwoPi * 1.1f * t));
             vph += (140 + 30 * std::sin(kTwoPi * 2.3f * t)) / kRate;
             float s = talking ? voice(Saw(vph) + 0.4f * rng.Noise()) * syll * syll * 3 : 0;
-            s += 0.08f * rng.Noise();                                          // hiss
+            s += 0.08f * rng.Noise();                                           // hiss
             if (t < 0.12f || (t > 2.1f && t < 2.25f)) s += 0.6f * rng.Noise();  // squelch at key up and down
             radio[i] = Soft(2 * s);
         }

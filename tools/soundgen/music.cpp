@@ -14,8 +14,8 @@ struct Style {
     bool minor;
     int bars;
     std::vector<std::vector<int>> progressions;  // scale degrees, one a bar, 8 bars; one list per section kind
-    int bassKind;   // 0: half notes, 1: root-fifth eighths, 2: driving sixteenths
-    int drumKind;   // 0: soft, 1: backbeat, 2: four on the floor with fills
+    int bassKind;                                // 0: half notes, 1: root-fifth eighths, 2: driving sixteenths
+    int drumKind;                                // 0: soft, 1: backbeat, 2: four on the floor with fills
     float leadBright;
     uint32_t seed;
 };
@@ -61,7 +61,8 @@ void Snare(Buffer& out, float at, float gain, Rng& rng) {
     HighPass hp(1500);
     for (size_t i = 0; i < size_t(0.25f * kRate) && start + i < out.size(); ++i) {
         const float t = TimeOf(i);
-        out[start + i] += (hp(rng.Noise()) * Perc(t, 0.001f, 0.06f) + Sine(190 * t) * Perc(t, 0.001f, 0.03f) * 0.5f) * gain;
+        out[start + i] +=
+            (hp(rng.Noise()) * Perc(t, 0.001f, 0.06f) + Sine(190 * t) * Perc(t, 0.001f, 0.03f) * 0.5f) * gain;
     }
 }
 
@@ -111,12 +112,14 @@ Buffer Song(const Style& s) {
         // Pad: the chord held through the bar.
         if (sec.pad)
             for (int k = 0; k < 3; ++k)
-                Voice(out, t0, bar * 0.98f, float(ScaleNote(s, degree + 2 * k) + 0), 0.09f * e, 1400, Saw, 0.15f, 0.3f, 0.004f);
+                Voice(out, t0, bar * 0.98f, float(ScaleNote(s, degree + 2 * k) + 0), 0.09f * e, 1400, Saw, 0.15f, 0.3f,
+                      0.004f);
 
         // Bass.
         const float bassRoot = float(ScaleNote(s, degree) - 24);
         if (s.bassKind == 0) {
-            for (int h = 0; h < 2; ++h) Voice(out, t0 + h * 2 * beat, 2 * beat * 0.9f, bassRoot, 0.32f * e, 500, Tri, 0.01f, 0.1f);
+            for (int h = 0; h < 2; ++h)
+                Voice(out, t0 + h * 2 * beat, 2 * beat * 0.9f, bassRoot, 0.32f * e, 500, Tri, 0.01f, 0.1f);
         } else if (s.bassKind == 1) {
             for (int q = 0; q < 8; ++q) {
                 const float note = q % 4 == 3 ? float(ScaleNote(s, degree + 4) - 24) : bassRoot;
@@ -125,7 +128,8 @@ Buffer Song(const Style& s) {
         } else {
             for (int q = 0; q < 16; ++q) {
                 const float note = q % 8 == 6 ? bassRoot + 12 : bassRoot;
-                Voice(out, t0 + q * beat / 4, beat / 4 * 0.6f, note, 0.28f * e, 650 + 300 * (q % 2), Saw, 0.003f, 0.03f);
+                Voice(out, t0 + q * beat / 4, beat / 4 * 0.6f, note, 0.28f * e, 650 + 300 * (q % 2), Saw, 0.003f,
+                      0.03f);
             }
         }
 
@@ -137,7 +141,8 @@ Buffer Song(const Style& s) {
                 if (s.drumKind == 2 || q % 2 == 0) Kick(out, t, 0.7f);
                 if (s.drumKind >= 1 && q % 2 == 1) Snare(out, t, 0.35f, drumRng);
                 if (s.drumKind == 0 && q == 2) Kick(out, t, 0.35f);
-                for (int h = 0; h < 2; ++h) Hat(out, t + h * beat / 2, s.drumKind == 0 ? 0.08f : 0.14f, h == 1 && q == 3, drumRng);
+                for (int h = 0; h < 2; ++h)
+                    Hat(out, t + h * beat / 2, s.drumKind == 0 ? 0.08f : 0.14f, h == 1 && q == 3, drumRng);
             }
             if (fill && s.drumKind > 0)
                 for (int f = 0; f < 4; ++f) Snare(out, t0 + 3 * beat + f * beat / 4, 0.2f + 0.05f * f, drumRng);
@@ -147,8 +152,8 @@ Buffer Song(const Style& s) {
         if (sec.arp) {
             static const int shape[] = {0, 2, 4, 7, 4, 2, 0, 2};
             for (int q = 0; q < 16; ++q)
-                Voice(out, t0 + q * beat / 4, beat / 4 * 0.5f, float(ScaleNote(s, degree + shape[q % 8]) + 12), 0.07f * e, 2600,
-                      Pulse, 0.002f, 0.05f);
+                Voice(out, t0 + q * beat / 4, beat / 4 * 0.5f, float(ScaleNote(s, degree + shape[q % 8]) + 12),
+                      0.07f * e, 2600, Pulse, 0.002f, 0.05f);
         }
 
         // Lead: a new motif every two bars of a section, built on the chord.
@@ -160,10 +165,11 @@ Buffer Song(const Style& s) {
                 if (!play) continue;
                 step += motif.Pick(5) - 2;
                 step = std::clamp(step, -2, 6);
-                const int tone = q % 2 == 0 ? degree + 2 * (std::abs(step) % 3) : degree + step;  // chord tones on the beat
+                const int tone =
+                    q % 2 == 0 ? degree + 2 * (std::abs(step) % 3) : degree + step;  // chord tones on the beat
                 const float len = (motif.Uniform() < 0.3f ? beat : beat / 2) * 0.85f;
-                Voice(out, t0 + q * beat / 2, len, float(ScaleNote(s, tone) + 12), 0.16f, 1800 + 1500 * s.leadBright, Pulse,
-                      0.01f, 0.12f);
+                Voice(out, t0 + q * beat / 2, len, float(ScaleNote(s, tone) + 12), 0.16f, 1800 + 1500 * s.leadBright,
+                      Pulse, 0.01f, 0.12f);
                 Voice(out, t0 + q * beat / 2, len, float(ScaleNote(s, tone) + 12), 0.1f, 3000, Tri, 0.01f, 0.12f);
             }
         }
@@ -179,11 +185,38 @@ Buffer Song(const Style& s) {
 
 std::vector<Effect> Music() {
     // Menu: calm, major, half-note bass, soft drums from the second section; 90 s.
-    Style menu{"music_menu", 96, 60, false, 36, {{0, 5, 3, 4, 0, 5, 1, 4}, {3, 4, 2, 5, 3, 4, 0, 0}, {5, 3, 0, 4, 5, 3, 4, 4}}, 0, 0, 0.2f, 101};
+    Style menu{"music_menu",
+               96,
+               60,
+               false,
+               36,
+               {{0, 5, 3, 4, 0, 5, 1, 4}, {3, 4, 2, 5, 3, 4, 0, 0}, {5, 3, 0, 4, 5, 3, 4, 4}},
+               0,
+               0,
+               0.2f,
+               101};
     // Riding: brisk, major, root-fifth bass and a backbeat; about 70 s.
-    Style ride{"music_ride", 124, 62, false, 36, {{0, 4, 5, 3, 0, 4, 3, 4}, {5, 3, 0, 4, 5, 3, 1, 4}, {3, 0, 4, 5, 3, 0, 4, 4}}, 1, 1, 0.6f, 202};
+    Style ride{"music_ride",
+               124,
+               62,
+               false,
+               36,
+               {{0, 4, 5, 3, 0, 4, 3, 4}, {5, 3, 0, 4, 5, 3, 1, 4}, {3, 0, 4, 5, 3, 0, 4, 4}},
+               1,
+               1,
+               0.6f,
+               202};
     // Fighting: tense, minor, driving sixteenth bass, four on the floor; about 69 s.
-    Style fight{"music_fight", 140, 57, true, 40, {{0, 0, 5, 6, 0, 0, 3, 4}, {5, 3, 0, 4, 5, 3, 4, 4}, {0, 6, 5, 4, 3, 5, 6, 4}}, 2, 2, 0.8f, 303};
+    Style fight{"music_fight",
+                140,
+                57,
+                true,
+                40,
+                {{0, 0, 5, 6, 0, 0, 3, 4}, {5, 3, 0, 4, 5, 3, 4, 4}, {0, 6, 5, 4, 3, 5, 6, 4}},
+                2,
+                2,
+                0.8f,
+                303};
     std::vector<Effect> out;
     for (const Style* s : {&menu, &ride, &fight}) out.push_back({s->name, Song(*s)});
     return out;

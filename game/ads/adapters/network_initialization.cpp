@@ -20,26 +20,33 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {0, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersAdmob, OrvexAdsData::_admobInterstitialClassName},
-    {1, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersUnityAds, OrvexAdsData::_unityInterstitialClassName},
+    {0, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersAdmob,
+     OrvexAdsData::_admobInterstitialClassName},
+    {1, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersUnityAds,
+     OrvexAdsData::_unityInterstitialClassName},
     {2, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersAudienceNetwork,
      OrvexAdsData::_audienceNetworkInterstitialClassName},
-    {3, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersOrvexAds, OrvexAdsData::_orvexAdsInterstitialClassName},
-    {10, NetworkInitialization::rewardedVideoID, OrvexAdsData::_namespaceAdaptersAdmob, OrvexAdsData::_admobRewardedClassName},
+    {3, NetworkInitialization::interstitialID, OrvexAdsData::_namespaceAdaptersOrvexAds,
+     OrvexAdsData::_orvexAdsInterstitialClassName},
+    {10, NetworkInitialization::rewardedVideoID, OrvexAdsData::_namespaceAdaptersAdmob,
+     OrvexAdsData::_admobRewardedClassName},
     {12, NetworkInitialization::rewardedVideoID, OrvexAdsData::_namespaceAdaptersAudienceNetwork,
      OrvexAdsData::_audienceNetworkRewardedClassName},
-    {11, NetworkInitialization::rewardedVideoID, OrvexAdsData::_namespaceAdaptersUnityAds, OrvexAdsData::_unityAdsRewardedClassName},
+    {11, NetworkInitialization::rewardedVideoID, OrvexAdsData::_namespaceAdaptersUnityAds,
+     OrvexAdsData::_unityAdsRewardedClassName},
     {20, NetworkInitialization::bannerID, OrvexAdsData::_namespaceAdaptersAdmob, OrvexAdsData::_admobBannerClassName},
     {22, NetworkInitialization::bannerID, OrvexAdsData::_namespaceAdaptersAudienceNetwork,
      OrvexAdsData::_audienceNetworkBannerClassName},
-    {21, NetworkInitialization::bannerID, OrvexAdsData::_namespaceAdaptersUnityAds, OrvexAdsData::_unityBannerClassName},
+    {21, NetworkInitialization::bannerID, OrvexAdsData::_namespaceAdaptersUnityAds,
+     OrvexAdsData::_unityBannerClassName},
     {30, NetworkInitialization::nativeID, OrvexAdsData::_namespaceAdaptersAdmob, OrvexAdsData::_admobNativeAdClassName},
 };
 
 std::unique_ptr<k9::Reflectable> CreateAdapter(const Row& row) {
     std::string ns = OrvexAdsData::AdapterNamespace(row.network);
     switch (row.kind) {
-        case NetworkInitialization::interstitialID: return Validator::validateScript<InterstitialBase>(ns, row.className);
+        case NetworkInitialization::interstitialID:
+            return Validator::validateScript<InterstitialBase>(ns, row.className);
         case NetworkInitialization::rewardedVideoID: return Validator::validateScript<RewardedBase>(ns, row.className);
         case NetworkInitialization::bannerID: return Validator::validateScript<BannerBase>(ns, row.className);
         default: return Validator::validateScript<NativeBase>(ns, row.className);

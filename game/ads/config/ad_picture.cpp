@@ -20,8 +20,8 @@ k9::TexturePtr LoadAdPicture(const std::string& relativePath) {
     auto bytes = k9::Assets::LoadBytes(relativePath);
     if (!bytes) return nullptr;
     int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()), &w,
-                                              &h, &n, 4);
+    unsigned char* px =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()), &w, &h, &n, 4);
     if (!px) return nullptr;
     auto tex = std::make_shared<k9::Texture2D>(w, h, relativePath);
     // The file's first row is the top; the texture's row 0 is the bottom.

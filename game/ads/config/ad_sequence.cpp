@@ -92,16 +92,19 @@ const json& ReadObject(const json& j, const std::string& field) {
     return j;
 }
 
-constexpr std::pair<const char*, int32_t> kInterstitialNames[] = {{"Admob", 0}, {"Unity", 1}, {"AudienceNetwork", 2}, {"OrvexAds", 3}};
+constexpr std::pair<const char*, int32_t> kInterstitialNames[] = {
+    {"Admob", 0}, {"Unity", 1}, {"AudienceNetwork", 2}, {"OrvexAds", 3}};
 constexpr std::pair<const char*, int32_t> kRewardedNames[] = {{"Admob", 10}, {"Unity", 11}, {"AudienceNetwork", 12}};
 constexpr std::pair<const char*, int32_t> kBannerNames[] = {{"Admob", 20}, {"Unity", 21}, {"AudienceNetwork", 22}};
 constexpr std::pair<const char*, int32_t> kNativeNames[] = {{"Admob", 30}};
 constexpr std::pair<const char*, int32_t> kSceneNames[] = {
-    {"MainMenu", 0}, {"LevelSelection", 1}, {"PlayerSelection", 2}, {"Gameplay", 3}, {"Store", 4}, {"Paused", 5},
-    {"LevelComplete", 6}, {"LevelFail", 7}, {"MidScene1", 8}, {"MidScene2", 9}, {"MidScene3", 10}};
+    {"MainMenu", 0},  {"LevelSelection", 1}, {"PlayerSelection", 2}, {"Gameplay", 3},
+    {"Store", 4},     {"Paused", 5},         {"LevelComplete", 6},   {"LevelFail", 7},
+    {"MidScene1", 8}, {"MidScene2", 9},      {"MidScene3", 10}};
 constexpr std::pair<const char*, int32_t> kConsentNames[] = {{"Granted", 0}, {"Revoked", 1}, {"Default", 2}};
-constexpr std::pair<const char*, int32_t> kPositionNames[] = {{"Top_Center", 0},    {"Top_Right", 1},    {"Top_Left", 2},
-                                                             {"Bottom_Center", 3}, {"Bottom_Right", 4}, {"Bottom_Left", 5}};
+constexpr std::pair<const char*, int32_t> kPositionNames[] = {{"Top_Center", 0},   {"Top_Right", 1},
+                                                              {"Top_Left", 2},     {"Bottom_Center", 3},
+                                                              {"Bottom_Right", 4}, {"Bottom_Left", 5}};
 constexpr std::pair<const char*, int32_t> kSizeNames[] = {{"Banner", 0}, {"SmartBanner", 1}};
 constexpr std::pair<const char*, int32_t> kPlatformNames[] = {{"Google", 0}, {"Apple", 1}};
 constexpr std::pair<const char*, int32_t> kLogNames[] = {{"None", 0}, {"Full", 1}};
@@ -122,28 +125,36 @@ SceneSequence ReadEntry(const json& e, size_t index) {
     std::string at = fmt::format("sequence[{}]", index);
     ReadObject(e, at);
     SceneSequence s;
-    IfField(e, "sceneName", [&](const json& v) { SetIf(ReadEnum<NetworkType::SceneName>(v, at + ".sceneName", kSceneNames), s.sceneName); });
+    IfField(e, "sceneName", [&](const json& v) {
+        SetIf(ReadEnum<NetworkType::SceneName>(v, at + ".sceneName", kSceneNames), s.sceneName);
+    });
     IfField(e, "interstitial", [&](const json& v) {
-        ReadKind(ReadObject(v, at + ".interstitial"), at + ".interstitial", s.interstitial.sequence, s.interstitial.failOver,
-                 kInterstitialNames);
+        ReadKind(ReadObject(v, at + ".interstitial"), at + ".interstitial", s.interstitial.sequence,
+                 s.interstitial.failOver, kInterstitialNames);
     });
     IfField(e, "rewarded", [&](const json& v) {
-        ReadKind(ReadObject(v, at + ".rewarded"), at + ".rewarded", s.rewarded.sequence, s.rewarded.failOver, kRewardedNames);
+        ReadKind(ReadObject(v, at + ".rewarded"), at + ".rewarded", s.rewarded.sequence, s.rewarded.failOver,
+                 kRewardedNames);
     });
     IfField(e, "banner", [&](const json& v) {
         std::string w = at + ".banner";
         ReadObject(v, w);
         IfField(v, "Enable", [&](const json& x) { s.banner.Enable = ReadBool(x, w + ".Enable"); });
-        IfField(v, "BannerSize", [&](const json& x) { SetIf(ReadEnum<BannerSize>(x, w + ".BannerSize", kSizeNames), s.banner.BannerSize); });
-        IfField(v, "bannerPosition",
-                [&](const json& x) { SetIf(ReadEnum<BannerPosition>(x, w + ".bannerPosition", kPositionNames), s.banner.bannerPosition); });
+        IfField(v, "BannerSize", [&](const json& x) {
+            SetIf(ReadEnum<BannerSize>(x, w + ".BannerSize", kSizeNames), s.banner.BannerSize);
+        });
+        IfField(v, "bannerPosition", [&](const json& x) {
+            SetIf(ReadEnum<BannerPosition>(x, w + ".bannerPosition", kPositionNames), s.banner.bannerPosition);
+        });
         ReadKind(v, w, s.banner.sequence, s.banner.failOver, kBannerNames);
     });
     IfField(e, "nativeAd", [&](const json& v) {
         std::string w = at + ".nativeAd";
         ReadObject(v, w);
         IfField(v, "_enable", [&](const json& x) { s.nativeAd._enable = ReadBool(x, w + "._enable"); });
-        IfField(v, "sequence", [&](const json& x) { SetIf(ReadEnum<NativeAdType>(x, w + ".sequence", kNativeNames), s.nativeAd.sequence); });
+        IfField(v, "sequence", [&](const json& x) {
+            SetIf(ReadEnum<NativeAdType>(x, w + ".sequence", kNativeNames), s.nativeAd.sequence);
+        });
     });
     IfField(e, "iconAd", [&](const json& v) {
         std::string w = at + ".iconAd";
@@ -172,13 +183,17 @@ std::shared_ptr<AdSequence> AdSequence::FromJson(const json& j, std::string* err
     try {
         if (!j.is_object()) throw BadAsset("the top level must be an object");
         auto seq = std::make_shared<AdSequence>();
-        IfField(j, "consent", [&](const json& v) { SetIf(ReadEnum<Consent>(v, "consent", kConsentNames), seq->consent); });
+        IfField(j, "consent",
+                [&](const json& v) { SetIf(ReadEnum<Consent>(v, "consent", kConsentNames), seq->consent); });
         IfField(j, "hideAds", [&](const json& v) { seq->hideAds = ReadBool(v, "hideAds"); });
-        IfField(j, "Init", [&](const json& v) { SetIf(ReadEnum<InitializiationType>(v, "Init", kInitNames), seq->Init); });
+        IfField(j, "Init",
+                [&](const json& v) { SetIf(ReadEnum<InitializiationType>(v, "Init", kInitNames), seq->Init); });
         IfField(j, "logType", [&](const json& v) { SetIf(ReadEnum<LogLevel>(v, "logType", kLogNames), seq->logType); });
         IfField(j, "GameName", [&](const json& v) { seq->GameName = ReadString(v, "GameName"); });
         IfField(j, "PackageName", [&](const json& v) { seq->PackageName = ReadString(v, "PackageName"); });
-        IfField(j, "platform", [&](const json& v) { SetIf(ReadEnum<NetworkType::Platforms>(v, "platform", kPlatformNames), seq->platform); });
+        IfField(j, "platform", [&](const json& v) {
+            SetIf(ReadEnum<NetworkType::Platforms>(v, "platform", kPlatformNames), seq->platform);
+        });
         const json* table = Field(j, "sequence");
         if (!table || !table->is_array()) throw BadAsset("'sequence' must be a list of scene entries");
         for (size_t i = 0; i < table->size(); ++i) seq->sequence.push_back(ReadEntry((*table)[i], i));
@@ -230,7 +245,8 @@ AdSequence* AdSequence::Instance() {
     if (j) {
         std::string error;
         c.instance = FromJson(*j, &error);
-        if (!c.instance) k9::Log::Error("Asset '{}' is not an ad sequence ({}); the game runs without ads", databaseName, error);
+        if (!c.instance)
+            k9::Log::Error("Asset '{}' is not an ad sequence ({}); the game runs without ads", databaseName, error);
     }
     c.failed = !c.instance;
     return c.instance.get();

@@ -35,8 +35,9 @@ bool IsWebUrl(const std::string& url) {
         std::string p(scheme);
         // A bare scheme is no address.
         if (StartsWithNoCase(url, p) && url.size() > p.size()) {
-            return std::none_of(url.begin(), url.end(),
-                                [](char c) { return std::isspace((unsigned char)c) || std::iscntrl((unsigned char)c); });
+            return std::none_of(url.begin(), url.end(), [](char c) {
+                return std::isspace((unsigned char)c) || std::iscntrl((unsigned char)c);
+            });
         }
     }
     return false;
@@ -52,10 +53,8 @@ bool OpenWebUrl(const std::string& url) {
         std::lock_guard lock(OpenerMutex());
         opener = Opener();
     }
-    if (opener)
-        opener(url);
-    else
-        k9::Log::Info("Open link: {}", url);
+    if (opener) opener(url);
+    else k9::Log::Info("Open link: {}", url);
     return true;
 }
 

@@ -111,18 +111,22 @@ void OrvexAdsMediation::InitializeAds(const std::function<void()>& onComplete) {
     AdSequence* seq = AdSequence::Instance();
     for (const SceneSequence& e : seq->sequence) {
         for (auto v : e.interstitial.sequence)
-            NetworkInitialization::InitializeAd(v, initializedInterstitialAds, NetworkInitialization::interstitialID, seq->consent);
-        NetworkInitialization::InitializeAd(e.interstitial.failOver, initializedInterstitialAds, NetworkInitialization::interstitialID,
-                                            seq->consent);
+            NetworkInitialization::InitializeAd(v, initializedInterstitialAds, NetworkInitialization::interstitialID,
+                                                seq->consent);
+        NetworkInitialization::InitializeAd(e.interstitial.failOver, initializedInterstitialAds,
+                                            NetworkInitialization::interstitialID, seq->consent);
         for (auto v : e.rewarded.sequence)
-            NetworkInitialization::InitializeAd(v, initializedRewardedAds, NetworkInitialization::rewardedVideoID, seq->consent);
-        NetworkInitialization::InitializeAd(e.rewarded.failOver, initializedRewardedAds, NetworkInitialization::rewardedVideoID,
-                                            seq->consent);
+            NetworkInitialization::InitializeAd(v, initializedRewardedAds, NetworkInitialization::rewardedVideoID,
+                                                seq->consent);
+        NetworkInitialization::InitializeAd(e.rewarded.failOver, initializedRewardedAds,
+                                            NetworkInitialization::rewardedVideoID, seq->consent);
         for (auto v : e.banner.sequence)
             NetworkInitialization::InitializeAd(v, initializedBannerAds, NetworkInitialization::bannerID, seq->consent);
-        NetworkInitialization::InitializeAd(e.banner.failOver, initializedBannerAds, NetworkInitialization::bannerID, seq->consent);
+        NetworkInitialization::InitializeAd(e.banner.failOver, initializedBannerAds, NetworkInitialization::bannerID,
+                                            seq->consent);
         if (e.nativeAd._enable)
-            NetworkInitialization::InitializeAd(e.nativeAd.sequence, initializedNativeAds, NetworkInitialization::nativeID, seq->consent);
+            NetworkInitialization::InitializeAd(e.nativeAd.sequence, initializedNativeAds,
+                                                NetworkInitialization::nativeID, seq->consent);
     }
     Logs::ShowLog("InitializeAds Initialized", LogType::Log);
     if (onComplete) onComplete();
@@ -156,7 +160,8 @@ void OrvexAdsMediation::LoadAds() {
         return;
     }
     for (int32_t v : initializedInterstitialAds)
-        if (auto* a = NetworkInitialization::GetAdNetwork<InterstitialAdType, InterstitialBase>(InterstitialAdType(v))) a->LoadAd();
+        if (auto* a = NetworkInitialization::GetAdNetwork<InterstitialAdType, InterstitialBase>(InterstitialAdType(v)))
+            a->LoadAd();
     for (int32_t v : initializedRewardedAds)
         if (auto* a = NetworkInitialization::GetAdNetwork<RewardedAdType, RewardedBase>(RewardedAdType(v))) a->LoadAd();
 }

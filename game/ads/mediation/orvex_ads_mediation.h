@@ -51,8 +51,8 @@ public:
     void ShowRewardedAd(int sceneId);
     void ShowBanner(int sceneId);
     void HideBanner();
-    void ShowNativeAd(int sceneId, k9::GameObject* registerObject, k9::Image* adIcon, k9::Image* adChoices, k9::Text* adHeadline,
-                      k9::Text* adCallToAction);
+    void ShowNativeAd(int sceneId, k9::GameObject* registerObject, k9::Image* adIcon, k9::Image* adChoices,
+                      k9::Text* adHeadline, k9::Text* adCallToAction);
     void HideNativeAd();
     void ShowIconAd(k9::GameObject* _icon, int sceneId);
     void HideIconAd(k9::GameObject* _icon);

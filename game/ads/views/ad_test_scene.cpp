@@ -86,8 +86,8 @@ void BuildAdTestScene(k9::Scene& scene) {
         y -= 48;
     }
     for (int index : {0, 1}) {
-        ui::MakeButton(panel, "Sequence" + std::to_string(index), "Sequence " + std::to_string(index), {0, 1}, {116, 42},
-                       {float(index) * 124, y}, [self, index] {
+        ui::MakeButton(panel, "Sequence" + std::to_string(index), "Sequence " + std::to_string(index), {0, 1},
+                       {116, 42}, {float(index) * 124, y}, [self, index] {
                            if (self) self->UpdateSequenceID(index);
                        });
     }

@@ -4,7 +4,8 @@
 
 namespace Orvex::ui {
 
-k9::GameObject* Rect(k9::GameObject* parent, const std::string& name, k9::Vec2 anchor, k9::Vec2 size, k9::Vec2 position) {
+k9::GameObject* Rect(k9::GameObject* parent, const std::string& name, k9::Vec2 anchor, k9::Vec2 size,
+                     k9::Vec2 position) {
     k9::GameObject* go = parent->CreateChild(name);
     auto* rt = go->AddComponent<k9::RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -26,8 +27,8 @@ k9::Image* Panel(k9::GameObject* go, const k9::Color& color) {
     return img;
 }
 
-k9::Text* Label(k9::GameObject* parent, const std::string& name, const std::string& text, int fontSize, k9::TextAnchor alignment,
-                const k9::Color& color) {
+k9::Text* Label(k9::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                k9::TextAnchor alignment, const k9::Color& color) {
     auto* t = Fill(parent, name, {8, 4}, {8, 4})->AddComponent<k9::Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -36,8 +37,8 @@ k9::Text* Label(k9::GameObject* parent, const std::string& name, const std::stri
     return t;
 }
 
-k9::Button* MakeButton(k9::GameObject* parent, const std::string& name, const std::string& label, k9::Vec2 anchor, k9::Vec2 size,
-                       k9::Vec2 position, std::function<void()> onClick) {
+k9::Button* MakeButton(k9::GameObject* parent, const std::string& name, const std::string& label, k9::Vec2 anchor,
+                       k9::Vec2 size, k9::Vec2 position, std::function<void()> onClick) {
     k9::GameObject* go = Rect(parent, name, anchor, size, position);
     Panel(go, {0.93f, 0.93f, 0.96f, 1});
     auto* b = go->AddComponent<k9::Button>();

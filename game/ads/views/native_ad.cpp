@@ -11,7 +11,8 @@ void NativeAd::ShowNativeAd() {
     auto& ads = OrvexAdsMediation::Instance;
     if (!ads) return;
     if (RegisterObject) RegisterObject->SetActive(false);
-    ads->ShowNativeAd(SequenceID, RegisterObject.get(), adIcon.get(), adChoices.get(), adHeadline.get(), adCallToAction.get());
+    ads->ShowNativeAd(SequenceID, RegisterObject.get(), adIcon.get(), adChoices.get(), adHeadline.get(),
+                      adCallToAction.get());
 }
 
 void NativeAd::HideNativeAd() {

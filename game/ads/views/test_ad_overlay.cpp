@@ -47,8 +47,8 @@ k9::Vec2 AnchorOf(sdk::unityads::BannerPosition p) {
     return {0.5f, 0};
 }
 
-k9::GameObject* Strip(k9::GameObject* parent, const std::string& key, k9::Vec2 anchor, k9::Vec2 size, const std::string& text,
-                      std::function<void()> onClick) {
+k9::GameObject* Strip(k9::GameObject* parent, const std::string& key, k9::Vec2 anchor, k9::Vec2 size,
+                      const std::string& text, std::function<void()> onClick) {
     k9::GameObject* go = ui::Rect(parent, key, anchor, size);
     ui::Panel(go, kBannerColor);
     auto* button = go->AddComponent<k9::Button>();
@@ -58,8 +58,8 @@ k9::GameObject* Strip(k9::GameObject* parent, const std::string& key, k9::Vec2 a
     return go;
 }
 
-k9::GameObject* FullScreen(k9::GameObject* parent, const std::string& key, const std::string& title, const std::string& closeLabel,
-                           std::function<void()> onClose) {
+k9::GameObject* FullScreen(k9::GameObject* parent, const std::string& key, const std::string& title,
+                           const std::string& closeLabel, std::function<void()> onClose) {
     k9::GameObject* go = ui::Fill(parent, key);
     ui::Panel(go, kScrim);  // takes every press: nothing under a full-screen ad is reachable
     k9::GameObject* badge = ui::Rect(go, "Badge", {0.5f, 0.5f}, {520, 160}, {0, 80});
@@ -107,13 +107,15 @@ void TestAdOverlay::Refresh() {
                     break;
                 }
                 case sdk::admob::ScreenKind::Interstitial:
-                    d.root = FullScreen(root, key, "AdMob interstitial", "Close", [id] { sdk::admob::Sandbox::Get().Close(id); });
+                    d.root = FullScreen(root, key, "AdMob interstitial", "Close",
+                                        [id] { sdk::admob::Sandbox::Get().Close(id); });
                     break;
                 case sdk::admob::ScreenKind::Rewarded: {
-                    k9::GameObject* go =
-                        FullScreen(root, key, "AdMob rewarded video", "Close", [id] { sdk::admob::Sandbox::Get().Close(id); });
+                    k9::GameObject* go = FullScreen(root, key, "AdMob rewarded video", "Close",
+                                                    [id] { sdk::admob::Sandbox::Get().Close(id); });
                     d.root = go;
-                    d.countdown = ui::Label(ui::Rect(go, "Countdown", {0.5f, 0.5f}, {520, 48}, {0, -60}), "Text", "", 26);
+                    d.countdown =
+                        ui::Label(ui::Rect(go, "Countdown", {0.5f, 0.5f}, {520, 48}, {0, -60}), "Text", "", 26);
                     break;
                 }
             }
@@ -121,7 +123,8 @@ void TestAdOverlay::Refresh() {
         if (d.root) d.root->SetActive(ad.visible);
         if (d.countdown)
             d.countdown->text = ad.rewardEarned ? "Reward earned - close to collect"
-                                                : fmt::format("Reward in {} s (closing now gives none)", int(std::ceil(ad.secondsLeft)));
+                                                : fmt::format("Reward in {} s (closing now gives none)",
+                                                              int(std::ceil(ad.secondsLeft)));
     }
 
     for (const auto& ad : sdk::unityads::Advertisement::Screen()) {
@@ -142,7 +145,8 @@ void TestAdOverlay::Refresh() {
             }
         }
         if (d.countdown)
-            d.countdown->text = ad.secondsLeft > 0 ? fmt::format("Video ends in {} s (closing now skips it)", int(std::ceil(ad.secondsLeft)))
+            d.countdown->text = ad.secondsLeft > 0 ? fmt::format("Video ends in {} s (closing now skips it)",
+                                                                 int(std::ceil(ad.secondsLeft)))
                                                    : std::string("Video complete - close to continue");
     }
 

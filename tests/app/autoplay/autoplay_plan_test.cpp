@@ -41,7 +41,8 @@ TEST(AutoplayOptions, LevelListsReadAsAscendingSets) {
 }
 
 TEST(AutoplayOptions, BotFlagsParseAndNeedAutoplay) {
-    auto r = app::ParseOptions({"--headless", "--autoplay", "0,1", "--autoplay-lose", "late", "--json", "--seed", "42", "--chaos"});
+    auto r = app::ParseOptions(
+        {"--headless", "--autoplay", "0,1", "--autoplay-lose", "late", "--json", "--seed", "42", "--chaos"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.autoplayLevels, (std::vector<int>{0, 1}));
     EXPECT_EQ(r.options.autoplayLose, "late");
@@ -137,7 +138,8 @@ TEST(AutoplayPlan, ALevelLostOnPurposeIsWonAgainWhenMoreLevelsFollow) {
 }
 
 TEST(AutoplayReport, LineAndJsonSayTheSame) {
-    app::autoplay::LevelReport r{.level = 3, .outcome = "success", .gameSeconds = 41.25, .frames = 2475, .reward = 500, .coinsAfter = 1500};
+    app::autoplay::LevelReport r{
+        .level = 3, .outcome = "success", .gameSeconds = 41.25, .frames = 2475, .reward = 500, .coinsAfter = 1500};
     EXPECT_EQ(r.Line(), "level 3: success in 41.2 s game time, reward 500, coins 1500");
     const auto j = nlohmann::json::parse(r.Json());
     EXPECT_EQ(j["level"], 3);

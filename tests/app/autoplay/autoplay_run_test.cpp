@@ -31,8 +31,8 @@ struct ProcessRun {
 ProcessRun RunBinary(const std::string& args, const fs::path& dataDir) {
     fs::remove_all(dataDir);
     const fs::path errFile = dataDir.string() + ".stderr";
-    const std::string cmd = "\"" + (fs::path(K9_BINARY_DIR) / "k9patrol").string() + "\" --headless --data-dir \"" + dataDir.string() +
-                            "\" " + args + " 2>\"" + errFile.string() + "\"";
+    const std::string cmd = "\"" + (fs::path(K9_BINARY_DIR) / "k9patrol").string() + "\" --headless --data-dir \"" +
+                            dataDir.string() + "\" " + args + " 2>\"" + errFile.string() + "\"";
     ProcessRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;

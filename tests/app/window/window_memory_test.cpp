@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/window_memory.h"
-#include "engine/prefs/prefs.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/prefs/prefs.h"
 #include "game/frontend/menu_art.h"
 
 namespace {

@@ -30,8 +30,9 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 long long ParseUtc(const std::string& text) {
     std::tm utc{};
     char zone = 0;
-    if (text.size() != 20 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &utc.tm_year, &utc.tm_mon,
-                                         &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &zone) != 7 ||
+    if (text.size() != 20 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &utc.tm_year, &utc.tm_mon, &utc.tm_mday, &utc.tm_hour,
+                    &utc.tm_min, &utc.tm_sec, &zone) != 7 ||
         zone != 'Z')
         return -1;
     utc.tm_year -= 1900;
@@ -131,9 +132,7 @@ TEST_F(AnalyticsTest, KilledGameKeepsEverySentEvent) {
 }
 
 TEST_F(AnalyticsTest, UnopenableFileKeepsEventsInMemoryWithOneWarning) {
-    {
-        std::ofstream(dir_ / "file") << "x";
-    }
+    { std::ofstream(dir_ / "file") << "x"; }
     LogCapture log;
     Analytics::Open(dir_ / "file" / "data");
     Analytics::CustomEvent("LevelStart", {{"gameplay", 1}});

@@ -22,7 +22,8 @@ struct StickPoses : ::testing::Test {
         return ComputeStickPose(anim, at < 0 ? Time::time : at, body);
     }
     void Only(std::initializer_list<const char*> on) {
-        for (const char* n : {"idle", "walk", "run", "die", "shoot", "shooting", "still", "cheer", "bark", "blast"}) anim->SetBool(n, false);
+        for (const char* n : {"idle", "walk", "run", "die", "shoot", "shooting", "still", "cheer", "bark", "blast"})
+            anim->SetBool(n, false);
         for (const char* n : on) anim->SetBool(n, true);
     }
 };
@@ -120,7 +121,8 @@ TEST_F(StickPoses, StillDoesNotMoveAndIdleOnlyBreathes) {
     Only({"idle"});
     a = Pose(StickBody::Biped, 0.0);
     b = Pose(StickBody::Biped, 1.234);
-    for (int j = 0; j < kStickJointCount; ++j) EXPECT_LT(glm::distance(a.joints[size_t(j)], b.joints[size_t(j)]), 0.05f);
+    for (int j = 0; j < kStickJointCount; ++j)
+        EXPECT_LT(glm::distance(a.joints[size_t(j)], b.joints[size_t(j)]), 0.05f);
     EXPECT_EQ(a[J::LeftFoot], b[J::LeftFoot]);
 }
 
@@ -156,8 +158,9 @@ TEST_F(StickPoses, BlastThrowsTheFigureUpAndLeavesItSpreadOnTheGround) {
 
 // Limbs keep their length and no joint sinks into the ground, whatever the state and time.
 TEST_F(StickPoses, EveryStateKeepsLimbLengthsAndStaysAboveTheGround) {
-    const std::vector<std::vector<const char*>> states = {{"idle"}, {"still"}, {"walk"}, {"run"}, {"shoot"}, {"run", "shooting"},
-                                                          {"cheer"}, {"bark"}, {"die"}, {"blast"}};
+    const std::vector<std::vector<const char*>> states = {
+        {"idle"},  {"still"}, {"walk"}, {"run"},  {"shoot"}, {"run", "shooting"},
+        {"cheer"}, {"bark"},  {"die"},  {"blast"}};
     for (StickBody body : {StickBody::Biped, StickBody::Quadruped}) {
         Only({"still"});
         StickPose ref = Pose(body, 0);
@@ -166,10 +169,12 @@ TEST_F(StickPoses, EveryStateKeepsLimbLengthsAndStaysAboveTheGround) {
             for (const char* n : st) anim->SetBool(n, true);
             for (double t : {0.0, 0.21, 0.5, 0.9, 2.3}) {
                 StickPose p = ComputeStickPose(anim, Time::time + t, body);
-                SCOPED_TRACE(testing::Message() << st.front() << " t=" << t << (body == StickBody::Biped ? " biped" : " dog"));
+                SCOPED_TRACE(testing::Message()
+                             << st.front() << " t=" << t << (body == StickBody::Biped ? " biped" : " dog"));
                 EXPECT_GE(MinY(p), -1e-3f);
                 // Arms and legs below the elbow and knee.
-                for (auto [a, b] : {std::pair{J::LeftKnee, J::LeftFoot}, {J::RightKnee, J::RightFoot}, {J::LeftHip, J::LeftKnee}})
+                for (auto [a, b] :
+                     {std::pair{J::LeftKnee, J::LeftFoot}, {J::RightKnee, J::RightFoot}, {J::LeftHip, J::LeftKnee}})
                     EXPECT_NEAR(glm::distance(p[a], p[b]), glm::distance(ref[a], ref[b]), 0.02f);
             }
         }

@@ -27,7 +27,8 @@ struct AudioPlayback : ::testing::Test {
     }
     ~AudioPlayback() override { AudioListener::Reset(); }
 
-    AudioSource* Source(const char* name, AudioClipPtr clip, float volume = 1, bool loop = false, bool playOnAwake = false) {
+    AudioSource* Source(const char* name, AudioClipPtr clip, float volume = 1, bool loop = false,
+                        bool playOnAwake = false) {
         GameObject* go = scene.CreateObject(name);
         go->SetActive(false);
         auto* s = go->AddComponent<AudioSource>();
@@ -60,10 +61,8 @@ TEST_F(AudioPlayback, GlobalVolumeAndPauseReachEveryPlayerAtOnce) {
         float music, bark, click;  // heard volume, -1 = silent
     };
     const Case cases[] = {
-        {1.0f, false, 0.4f, 1.0f, 0.25f},
-        {0.5f, false, 0.2f, 0.5f, 0.125f},
-        {0.0f, false, 0.0f, 0.0f, 0.0f},
-        {1.7f, false, 0.4f, 1.0f, 0.25f},  // clamped to 1
+        {1.0f, false, 0.4f, 1.0f, 0.25f}, {0.5f, false, 0.2f, 0.5f, 0.125f},
+        {0.0f, false, 0.0f, 0.0f, 0.0f},  {1.7f, false, 0.4f, 1.0f, 0.25f},  // clamped to 1
         {0.5f, true, -1, -1, -1},
     };
     for (const Case& c : cases) {

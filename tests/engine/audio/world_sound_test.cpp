@@ -189,7 +189,8 @@ TEST_F(SoundBankTest, MissingOrDamagedFilesLogOnceAndFallBack) {
 TEST_F(SoundBankTest, WithoutADecoderNothingIsReadAndNothingIsLogged) {
     SoundBank::SetDecoder({});
     LogCapture log;
-    AudioClipPtr clip = SoundBank::Get("shot_pistol.ogg", [] { return AudioClip::Synthesize(ClipKind::Shot, "shot_pistol"); });
+    AudioClipPtr clip =
+        SoundBank::Get("shot_pistol.ogg", [] { return AudioClip::Synthesize(ClipKind::Shot, "shot_pistol"); });
     EXPECT_EQ(clip->name(), "shot_pistol");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(SoundBank::decodedCount(), 0);

@@ -77,7 +77,7 @@ TEST_F(ClockFixture, SpeedZeroHoldsTimersAndGameWaitsButNotRealWaits) {
     engine.StepFrames(60);
     EXPECT_EQ(c->Frame("timer"), -1);
     EXPECT_EQ(c->Frame("frame"), 2);
-    EXPECT_EQ(c->Frame("game"), 3);  // a zero wait needs no clock, only the next frame
+    EXPECT_EQ(c->Frame("game"), 3);   // a zero wait needs no clock, only the next frame
     EXPECT_EQ(c->Frame("real"), 15);  // 0.2 s of real time after frame 3
     Time::timeScale = 1;
     engine.StepFrames(6);

@@ -132,8 +132,8 @@ TEST_F(CoreFixture, RemovalTakesEffectAtTheEndOfTheFrameWithTheChildren) {
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
     // The frame's updates and late updates ran, then disable and destroy.
-    EXPECT_EQ(Take(), (V{"r:Update", "c:Update", "r:LateUpdate", "c:LateUpdate", "r:OnDisable", "c:OnDisable", "r:OnDestroy",
-                         "c:OnDestroy"}));
+    EXPECT_EQ(Take(), (V{"r:Update", "c:Update", "r:LateUpdate", "c:LateUpdate", "r:OnDisable", "c:OnDisable",
+                         "r:OnDestroy", "c:OnDestroy"}));
     EXPECT_EQ(GameObject::Find("root"), nullptr);
 }
 

@@ -47,7 +47,8 @@ TEST(LogFile, ARepeatedLineIsWrittenOnceWithACountAndSinksSeeEveryOne) {
     k9::Log::CloseFile();
     EXPECT_EQ(capture.Count(k9::LogLevel::Info), 1001);
     EXPECT_EQ(ReadAll(d.File()),
-              "[info] same every frame\n[info] (the line above came 999 more times)\n[warning] something else\n[info] same every frame\n");
+              "[info] same every frame\n[info] (the line above came 999 more times)\n[warning] something else\n[info] "
+              "same every frame\n");
 }
 
 TEST(LogFile, TheFileRotatesAtItsLimitKeepingOneOlderFile) {

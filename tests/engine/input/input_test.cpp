@@ -121,7 +121,8 @@ TEST_F(InputFixture, AFingerDragDrivesThePointerAxesWhenTheMouseIsStill) {
 TEST_F(InputFixture, TwoFingersKeepTheirIdsPhasesAndDeltas) {
     auto phases = [] {
         std::vector<std::pair<int, TouchPhase>> out;
-        for (int i = 0; i < Input::touchCount(); ++i) out.emplace_back(Input::GetTouch(i).fingerId, Input::GetTouch(i).phase);
+        for (int i = 0; i < Input::touchCount(); ++i)
+            out.emplace_back(Input::GetTouch(i).fingerId, Input::GetTouch(i).phase);
         return out;
     };
     using P = std::vector<std::pair<int, TouchPhase>>;
@@ -184,11 +185,11 @@ TEST_F(InputFixture, MovementAxesCombineKeysAndTheLeftStick) {
         {{}, 0, 0, 0, 0},
         {{Key::D}, 0, 0, 1, 0},
         {{Key::LeftArrow, Key::W}, 0, 0, -1, 1},
-        {{Key::A, Key::D}, 0, 0, 0, 0},           // opposite keys cancel
+        {{Key::A, Key::D}, 0, 0, 0, 0},  // opposite keys cancel
         {{Key::DownArrow}, 0, 0, 0, -1},
-        {{}, 0.15f, -0.1f, 0, 0},                 // resting stick inside the dead zone
+        {{}, 0.15f, -0.1f, 0, 0},  // resting stick inside the dead zone
         {{}, 0.5f, -0.75f, 0.5f, -0.75f},
-        {{Key::D}, 0.6f, 0, 1, 0},                // keys and stick together stay within 1
+        {{Key::D}, 0.6f, 0, 1, 0},  // keys and stick together stay within 1
     };
     InputFeed::SetGamepadConnected(true);
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ TEST(NavMeshTest, PathGoesAroundTheBlockAndTheMeshIsBuiltOncePerInput) {
     ASSERT_GE(path.size(), 3u);  // a straight line would cross the block
     for (auto& p : path) EXPECT_FALSE(std::abs(p.x) < 10 && std::abs(p.z) < 10) << p.x << "," << p.z;
     Vec3 inside;
-    EXPECT_FALSE(mesh->SamplePosition({0, 0, 0}, inside, {1, 1, 1})) << inside.x << "," << inside.y << "," << inside.z;  // under the block
+    EXPECT_FALSE(mesh->SamplePosition({0, 0, 0}, inside, {1, 1, 1}))
+        << inside.x << "," << inside.y << "," << inside.z;  // under the block
 }
 
 TEST(NavMeshTest, EmptyInputLogsAnErrorAndGivesNoMesh) {

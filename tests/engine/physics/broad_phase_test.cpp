@@ -104,7 +104,8 @@ TEST(BroadPhase, GridAgreesWithTestingEveryBoxWhileBoxesChurn) {
             Vec3 at = pos(), half(unit(rng) * 15);
             Vec3 dir = glm::normalize(Vec3(unit(rng) - 0.5f, (unit(rng) - 0.5f) * 0.2f, unit(rng) - 0.5f));
             float radius = q % 2 ? 0.0f : unit(rng);
-            CheckQueryAndCast(grid, items, at, half, dir, radius, 150, "round " + std::to_string(round) + " probe " + std::to_string(q));
+            CheckQueryAndCast(grid, items, at, half, dir, radius, 150,
+                              "round " + std::to_string(round) + " probe " + std::to_string(q));
         }
     }
 }

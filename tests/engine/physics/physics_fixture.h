@@ -53,7 +53,8 @@ struct PhysicsFixture : ::testing::Test {
         c->isTrigger = trigger;
         return c;
     }
-    CapsuleCollider* Capsule(const std::string& name, const Vec3& at, float radius, float height, bool trigger = false) {
+    CapsuleCollider* Capsule(const std::string& name, const Vec3& at, float radius, float height,
+                             bool trigger = false) {
         GameObject* go = Place(name, at);
         auto* c = go->AddComponent<CapsuleCollider>();
         c->radius = radius;

@@ -68,18 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"ray, sphere", Ball, {0, 0, 0}, 0, true, 9, {0, 0, -1}, {0, 0, 9}},
         CastCase{"ray, upright capsule side", Upright, {0, 0, 0}, 0, true, 9.5f, {0, 0, -1}, {0, 0, 9.5f}},
         CastCase{"ray, lying capsule cap", Lying, {0, 0, 0}, 0, true, 8.5f, {0, 0, -1}, {0, 0, 8.5f}},
-        CastCase{"ray, turned box", TurnedCube, {0, 0, 0}, 0, true, 10 - 1 / kC30, {-kS30, 0, -kC30},
-                 {0, 0, 10 - 1 / kC30}},
+        CastCase{
+            "ray, turned box", TurnedCube, {0, 0, 0}, 0, true, 10 - 1 / kC30, {-kS30, 0, -kC30}, {0, 0, 10 - 1 / kC30}},
         CastCase{"ray, passes a box", Cube, {1.2f, 0, 0}, 0, false, 0, {}, {}},
         CastCase{"ray, off-centre sphere", Ball, {0.6f, 0, 0}, 0, true, 9.2f, {0.6f, 0, -0.8f}, {0.6f, 0, 9.2f}},
         CastCase{"ball, box face", Cube, {0, 0, 0}, 0.5f, true, 8.5f, {0, 0, -1}, {0, 0, 9}},
         CastCase{"ball, sphere", Ball, {0, 0, 0}, 0.5f, true, 8.5f, {0, 0, -1}, {0, 0, 9}},
         CastCase{"ball, capsule", Upright, {0, 0, 0}, 0.5f, true, 9, {0, 0, -1}, {0, 0, 9.5f}},
         CastCase{"ball, box edge", Cube, {1.3f, 0, 0}, 0.5f, true, 8.6f, {0.6f, 0, -0.8f}, {1, 0, 9}},
-        CastCase{"ball, box corner", Cube, {1.3f, 1.3f, 0}, 0.5f, true, 9 - 0.26457513f,
-                 Vec3(0.3f, 0.3f, -0.26457513f) / 0.5f, {1, 1, 9}},
-        CastCase{"ball, off-centre sphere", Ball, {1.4f, 0, 0}, 0.5f, true, 10 - 0.53851648f,
-                 Vec3(1.4f, 0, -0.53851648f) / 1.5f, Vec3(0, 0, 10) + Vec3(1.4f, 0, -0.53851648f) / 1.5f},
+        CastCase{"ball, box corner",
+                 Cube,
+                 {1.3f, 1.3f, 0},
+                 0.5f,
+                 true,
+                 9 - 0.26457513f,
+                 Vec3(0.3f, 0.3f, -0.26457513f) / 0.5f,
+                 {1, 1, 9}},
+        CastCase{"ball, off-centre sphere",
+                 Ball,
+                 {1.4f, 0, 0},
+                 0.5f,
+                 true,
+                 10 - 0.53851648f,
+                 Vec3(1.4f, 0, -0.53851648f) / 1.5f,
+                 Vec3(0, 0, 10) + Vec3(1.4f, 0, -0.53851648f) / 1.5f},
         CastCase{"ball, clears a box", Cube, {1.6f, 0, 0}, 0.5f, false, 0, {}, {}}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -119,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, Filters,
                                            FilterCase{LayerMask::Layer(2), QueryTriggers::Include, "zone"},
                                            FilterCase{LayerMask::Layer(2), QueryTriggers::Ignore, ""},
                                            FilterCase{LayerMask::Layer(3), QueryTriggers::Include, "wall"},
-                                           FilterCase{~(LayerMask::Layer(2) | LayerMask::Layer(3)), QueryTriggers::Include,
-                                                      ""}));
+                                           FilterCase{~(LayerMask::Layer(2) | LayerMask::Layer(3)),
+                                                      QueryTriggers::Include, ""}));
 
 TEST_F(Queries, RayFromInsideAColliderStrikesOnlyWhatLiesBeyond) {
     Capsule("player", {0, 0, 0}, 0.4f, 1.8f);

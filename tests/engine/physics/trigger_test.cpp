@@ -85,24 +85,35 @@ TEST_P(OverlapEnds, ExitIsReportedOnceAndNothingFollows) {
 INSTANTIATE_TEST_SUITE_P(
     Triggers, OverlapEnds,
     ::testing::Values(
-        LeaveCase{"solid collider switched off", false,
-                  [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); }, false, {"zone-bike", "bike-zone"}},
+        LeaveCase{"solid collider switched off",
+                  false,
+                  [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); },
+                  false,
+                  {"zone-bike", "bike-zone"}},
         LeaveCase{"solid object deactivated", false, [](GameObject* g) { g->SetActive(false); }, false, {"zone-bike"}},
         LeaveCase{"solid object removed", false, [](GameObject* g) { Destroy(g); }, true, {"zone-bike"}},
-        LeaveCase{"solid collider removed", false, [](GameObject* g) { Destroy(g->GetComponent<Collider>()); }, true,
+        LeaveCase{"solid collider removed",
+                  false,
+                  [](GameObject* g) { Destroy(g->GetComponent<Collider>()); },
+                  true,
                   {"zone-bike", "bike-zone"}},
-        LeaveCase{"trigger switched off", true, [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); },
-                  false, {"zone-bike", "bike-zone"}},
+        LeaveCase{"trigger switched off",
+                  true,
+                  [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); },
+                  false,
+                  {"zone-bike", "bike-zone"}},
         LeaveCase{"trigger object deactivated", true, [](GameObject* g) { g->SetActive(false); }, false, {"bike-zone"}},
         LeaveCase{"trigger object removed", true, [](GameObject* g) { Destroy(g); }, true, {"bike-zone"}},
-        LeaveCase{"trigger's parent deactivated", true,
+        LeaveCase{"trigger's parent deactivated",
+                  true,
                   [](GameObject* g) {
                       // Re-parent under a holder first, then switch the holder off.
                       GameObject* holder = g->scene()->CreateObject("holder");
                       g->SetParent(holder);
                       holder->SetActive(false);
                   },
-                  false, {"bike-zone"}}),
+                  false,
+                  {"bike-zone"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -140,10 +151,12 @@ TEST_F(Triggers, CallbackThatSwitchesOffAnotherColliderCancelsItsPendingEnter) {
 TEST_F(Triggers, CallbackThatRemovesTheOtherObjectLeavesNothingDangling) {
     SphereCollider* mine = Sphere("mine", {0, 0, 0}, 1, true);
     Listen(mine->gameObject())->onEnter = [](Collider* other) { Destroy(other->gameObject()); };
-    for (int i = 0; i < 3; ++i) Listen(Sphere("walker" + std::to_string(i), {0.5f * float(i), 0, 0}, 0.3f)->gameObject());
+    for (int i = 0; i < 3; ++i)
+        Listen(Sphere("walker" + std::to_string(i), {0.5f * float(i), 0, 0}, 0.3f)->gameObject());
     Step();
     // The walkers are on their way out once the mine has answered, so they hear nothing themselves.
-    EXPECT_EQ(Take(), (Lines{"mine+walker0", "mine+walker1", "mine+walker2", "mine-walker0", "mine-walker1", "mine-walker2"}));
+    EXPECT_EQ(Take(),
+              (Lines{"mine+walker0", "mine+walker1", "mine+walker2", "mine-walker0", "mine-walker1", "mine-walker2"}));
     Step(2);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 1u);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -18,7 +19,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/stick_figure.h"
-#include "engine/anim/animator.h"
 #include "engine/ui/ui.h"
 
 using namespace k9;

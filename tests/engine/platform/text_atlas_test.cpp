@@ -7,8 +7,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/platform/font_library.h"
-#include "engine/platform/glyph_atlas.h"
 #include "engine/platform/gl_text_cache.h"
+#include "engine/platform/glyph_atlas.h"
 #include "engine/platform/sdl_platform.h"
 
 using namespace k9;
@@ -70,7 +70,8 @@ TEST_F(TextAtlasFixture, KerningPullsPairsTogetherAndLeavesOthers) {
     GlyphAtlas atlas(fonts.FontAt(32, false));
     EXPECT_LT(LayoutText(atlas, "AVATAR To", 0, TextAlign::Left).width,
               LayoutText(atlas, "AVATAR To", 0, TextAlign::Left, false).width);
-    EXPECT_EQ(LayoutText(atlas, "mill", 0, TextAlign::Left).width, LayoutText(atlas, "mill", 0, TextAlign::Left, false).width);
+    EXPECT_EQ(LayoutText(atlas, "mill", 0, TextAlign::Left).width,
+              LayoutText(atlas, "mill", 0, TextAlign::Left, false).width);
 }
 
 TEST_F(TextAtlasFixture, RepeatedGlyphsAddNothingToTheAtlas) {
@@ -131,7 +132,8 @@ TEST_F(TextAtlasFixture, ManyGlyphsGrowTheAtlasWithoutMovingOldOnes) {
     // Its pixels are still where they were.
     int ink = 0;
     for (int y = 0; y < again.h; ++y)
-        for (int x = 0; x < again.w; ++x) ink += atlas.coverage()[size_t(again.y + y) * size_t(atlas.width()) + size_t(again.x + x)];
+        for (int x = 0; x < again.w; ++x)
+            ink += atlas.coverage()[size_t(again.y + y) * size_t(atlas.width()) + size_t(again.x + x)];
     EXPECT_GT(ink, 0);
 }
 

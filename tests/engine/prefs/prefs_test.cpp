@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <bit>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -89,10 +89,8 @@ const std::vector<Expected> kExpected = {
 
 void Apply(const std::vector<Write>& writes) {
     for (const Write& w : writes) {
-        if (const int* i = std::get_if<int>(&w.value))
-            Prefs::SetInt(w.key, *i);
-        else
-            Prefs::SetFloat(w.key, std::get<float>(w.value));
+        if (const int* i = std::get_if<int>(&w.value)) Prefs::SetInt(w.key, *i);
+        else Prefs::SetFloat(w.key, std::get<float>(w.value));
     }
 }
 
@@ -119,8 +117,7 @@ int RunInChild(const std::function<int()>& body) {
         int code = 99;
         try {
             code = body();
-        } catch (...) {
-        }
+        } catch (...) {}
         _exit(code);
     }
     int status = 0;
@@ -629,8 +626,8 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsUnwritableTest, ::testing::ValuesIn(kUnwrit
 TEST_F(PrefsTest, ReadOnlyStoreIsLoadedAndItsChangesReportedUnsaved) {
     constexpr uid_t kNobody = 65534;
     enum class Kind { EmptyReadOnlyDir, StoreInReadOnlyDir, ReadOnlyStore };
-    const fs::perms readOnlyDir = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms readOnlyDir = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     for (const Kind kind : {Kind::EmptyReadOnlyDir, Kind::StoreInReadOnlyDir, Kind::ReadOnlyStore}) {
         const bool withStore = kind != Kind::EmptyReadOnlyDir;
         SCOPED_TRACE(int(kind));
@@ -645,7 +642,8 @@ TEST_F(PrefsTest, ReadOnlyStoreIsLoadedAndItsChangesReportedUnsaved) {
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
         if (kind == Kind::ReadOnlyStore) {
             fs::permissions(dataDir, fs::perms::all);
-            fs::permissions(dataDir / "settings.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(dataDir / "settings.db",
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         } else {
             fs::permissions(dataDir, readOnlyDir);
         }
@@ -668,8 +666,9 @@ TEST_F(PrefsTest, ReadOnlyStoreIsLoadedAndItsChangesReportedUnsaved) {
         });
         fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add);
         if (withStore) fs::permissions(dataDir / "settings.db", fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_EQ(child, 0) << "10 setuid, 11 opened, 12 not in memory, 13 warnings, 14 errors, 15 not loaded, 16 saving state, "
-                               "17 closed as saved (or not)";
+        EXPECT_EQ(child, 0)
+            << "10 setuid, 11 opened, 12 not in memory, 13 warnings, 14 errors, 15 not loaded, 16 saving state, "
+               "17 closed as saved (or not)";
         if (withStore) {
             ASSERT_TRUE(Prefs::Open(dataDir));
             EXPECT_EQ(Prefs::GetInt("Lives"), 3);
@@ -710,7 +709,8 @@ TEST_F(PrefsTest, FullDiskKeepsChangesRetriesAndReportsThemUnsaved) {
         if (Prefs::Close()) return 16;
         return 0;
     });
-    EXPECT_EQ(child, 0) << "10 open, 11 limit, 12 not failing, 13 errors, 14 no recovery, 15 not on disk, 16 closed as saved";
+    EXPECT_EQ(child, 0)
+        << "10 open, 11 limit, 12 not failing, 13 errors, 14 no recovery, 15 not on disk, 16 closed as saved";
     ASSERT_TRUE(Prefs::Open(dir_));
     EXPECT_EQ(Prefs::GetInt("TotalScore"), 350);
 }

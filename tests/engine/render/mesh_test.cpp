@@ -10,8 +10,8 @@ TEST(ProceduralMesh, EveryKindIsWellFormedFacesOutwardAndHasItsSize) {
         Vec3 size;
     };
     const Case cases[] = {
-        {MeshKind::Box, {1, 1, 1}},     {MeshKind::Cylinder, {1, 1, 1}}, {MeshKind::Capsule, {1, 2, 1}},
-        {MeshKind::Sphere, {1, 1, 1}},  {MeshKind::Plane, {1, 0, 1}},    {MeshKind::Grid, {1, 0, 1}},
+        {MeshKind::Box, {1, 1, 1}},         {MeshKind::Cylinder, {1, 1, 1}},   {MeshKind::Capsule, {1, 2, 1}},
+        {MeshKind::Sphere, {1, 1, 1}},      {MeshKind::Plane, {1, 0, 1}},      {MeshKind::Grid, {1, 0, 1}},
         {MeshKind::LowCylinder, {1, 1, 1}}, {MeshKind::LowCapsule, {1, 2, 1}}, {MeshKind::LowSphere, {1, 1, 1}},
     };
     for (const Case& c : cases) {

@@ -144,7 +144,7 @@ TEST_F(RenderViewWalk, StickFiguresDrawBonesJointsAndHeadWithTheirColours) {
 // to the nearest point of a mesh's bounding sphere.
 TEST_F(RenderViewWalk, DrawDistanceDropsOnlyWhatLiesWhollyBeyondIt) {
     auto m = Material::Create("m");
-    Box("near", m, {0, 2, 30});        // 40 m from the camera
+    Box("near", m, {0, 2, 30});           // 40 m from the camera
     Box("straddling", m, {0, 2, 40.5f});  // 50.5 m, its sphere reaching back inside 50 m
     Box("far", m, {0, 2, 45});
     RenderSettings::drawDistance = 50;

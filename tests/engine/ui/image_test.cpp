@@ -16,7 +16,7 @@ TEST(ImageFill, FillFractionIsClampedIntoZeroToOneWhenSet) {
     EXPECT_EQ(bar->fillAmount(), 1.0f);
     const float inf = std::numeric_limits<float>::infinity();
     const std::pair<float, float> cases[] = {
-        {0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},   {-0.1f, 0.0f},
+        {0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.1f, 0.0f},
         {1.1f, 1.0f},   {inf, 1.0f},  {-inf, 0.0f}, {std::nanf(""), 0.0f},
     };
     for (auto [set, want] : cases) {

@@ -13,7 +13,8 @@ namespace {
 // Every character 10 px wide at 20 px: easy sums.
 struct FixedMeasure {
     FixedMeasure() {
-        SetTextMeasure([](const std::string& t, int px, bool) { return Vec2(float(t.size()) * float(px) * 0.5f, float(px)); });
+        SetTextMeasure(
+            [](const std::string& t, int px, bool) { return Vec2(float(t.size()) * float(px) * 0.5f, float(px)); });
     }
     ~FixedMeasure() { SetTextMeasure({}); }
 };
@@ -37,7 +38,7 @@ TEST_F(UiFixture, ShrinkToFitBringsALongCaptionInsideItsBoxAndLeavesShortOnesAlo
     FixedMeasure measure;
     GameObject* canvas = MakeCanvas("Canvas");
     Text* longOne = AddLabel(canvas, "Long", {0, 0}, {100, 40}, "MORE GAMES", 20);  // 100 px wide at 20: just fits
-    longOne->text = "MORE GAMES!";                                                 // 110 px: too wide
+    longOne->text = "MORE GAMES!";                                                  // 110 px: too wide
     longOne->shrinkToFit = true;
     Text* shortOne = AddLabel(canvas, "Short", {0, 100}, {100, 40}, "OK", 20);
     shortOne->shrinkToFit = true;
@@ -56,14 +57,15 @@ TEST_F(UiFixture, TheAuditFindsOverlapsEdgesStripsAndCrampedCaptionsButNotWhatAD
     GameObject* canvas = MakeCanvas("Canvas");
     TestButton a, b, off, under, cramped, fine;
     MakeButton(a, canvas, "A", {100, 100}, {200, 80});
-    MakeButton(b, canvas, "B", {250, 150}, {200, 80});       // overlaps A
-    MakeButton(off, canvas, "Off", {1200, 600}, {200, 80});  // runs off the right edge
-    MakeButton(under, canvas, "Under", {600, 0}, {100, 60}); // in the strip kept clear
+    MakeButton(b, canvas, "B", {250, 150}, {200, 80});        // overlaps A
+    MakeButton(off, canvas, "Off", {1200, 600}, {200, 80});   // runs off the right edge
+    MakeButton(under, canvas, "Under", {600, 0}, {100, 60});  // in the strip kept clear
     MakeButton(cramped, canvas, "Cramped", {100, 400}, {100, 60});
-    AddLabel(cramped.button->gameObject(), "Caption", {0, 0}, {100, 60}, "ABCDEFGHIJ", 20);  // 100 px in a 100 px button
+    AddLabel(cramped.button->gameObject(), "Caption", {0, 0}, {100, 60}, "ABCDEFGHIJ",
+             20);  // 100 px in a 100 px button
     MakeButton(fine, canvas, "Fine", {400, 400}, {200, 60});
     AddLabel(fine.button->gameObject(), "Caption", {0, 0}, {200, 60}, "PLAY", 20);  // its own caption may lie on it
-    AddLabel(canvas, "Loose", {420, 410}, {160, 40}, "HELLO", 20);                   // another text over Fine's caption
+    AddLabel(canvas, "Loose", {420, 410}, {160, 40}, "HELLO", 20);                  // another text over Fine's caption
 
     LayoutAuditOptions options;
     options.keepClear = {{540, 0, 200, 75}};

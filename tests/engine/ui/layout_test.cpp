@@ -25,10 +25,10 @@ TEST(CanvasScaling, TheCanvasGrowsAlongTheLongerAxisToTheScreenEdges) {
     const Case cases[] = {
         {{1280, 720}, 1.0f, {1280, 720}},
         {{1920, 1080}, 1.5f, {1280, 720}},
-        {{2400, 1080}, 1.5f, {1600, 720}},      // a 20:9 phone: wider
-        {{1024, 768}, 0.8f, {1280, 960}},       // 4:3: taller
+        {{2400, 1080}, 1.5f, {1600, 720}},           // a 20:9 phone: wider
+        {{1024, 768}, 0.8f, {1280, 960}},            // 4:3: taller
         {{720, 1280}, 0.5625f, {1280, 2275.5557f}},  // portrait
-        {{0, 0}, 0.0f, {1280, 720}},            // a minimised window keeps the reference
+        {{0, 0}, 0.0f, {1280, 720}},                 // a minimised window keeps the reference
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Canvas::ScaleFor({1280, 720}, c.screen), c.scale);

@@ -78,7 +78,8 @@ TEST_F(NavMenu, KeysAndPadMoveAVisibleFocusAndPressTheFocusedButton) {
         // The focus is drawn as a frame in the button's canvas, and its button looks highlighted.
         int frames = 0;
         for (const UiCanvasDraw& c : CollectUiDrawList())
-            for (const UiDrawItem& item : c.items) frames += item.isFocusFrame && item.object == shop.button->gameObject();
+            for (const UiDrawItem& item : c.items)
+                frames += item.isFocusFrame && item.object == shop.button->gameObject();
         EXPECT_EQ(frames, 4);
         EXPECT_EQ(shop.button->state(), ButtonState::Highlighted);
 

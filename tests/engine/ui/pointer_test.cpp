@@ -137,11 +137,10 @@ TEST_F(UiFixture, TopmostElementTakesThePointer) {
         Component* want;
     };
     const Case cases[] = {
-        {{150, 150}, later},   // later sibling over earlier
-        {{20, 20}, child},     // child over its parent
-        {{50, 150}, first},
-        {{350, 350}, lowImg},  // higher overlay canvas does not cover here
-        {{500, 500}, camImg},  // camera canvases sit under every overlay canvas
+        {{150, 150}, later},                          // later sibling over earlier
+        {{20, 20}, child},                            // child over its parent
+        {{50, 150}, first},    {{350, 350}, lowImg},  // higher overlay canvas does not cover here
+        {{500, 500}, camImg},                         // camera canvases sit under every overlay canvas
         {{900, 650}, nullptr},
     };
     for (const Case& c : cases)
@@ -164,7 +163,7 @@ TEST_F(UiFixture, PointerEventsReachTheHandlerAboveTheElementHit) {
     Frame();
     InputFeed::TouchMove(100, {720, 310});
     Frame();
-    Frame();  // held still: no drag
+    Frame();                              // held still: no drag
     InputFeed::TouchUp(100, {100, 310});  // released off the area: still told
     Frame();
     EXPECT_EQ(log->events, (S{"down:0", "drag:0", "up:0"}));

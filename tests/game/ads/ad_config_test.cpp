@@ -52,7 +52,8 @@ TEST(AdConfig, DefaultIdentifiersHaveTheNetworksForms) {
     std::regex audience(R"((\d{16})_\d{16})");
     std::smatch m;
     std::string app;
-    for (auto& id : {ids.audienceNetworkIds.Interstitial, ids.audienceNetworkIds.Banner, ids.audienceNetworkIds.RewardedVideo}) {
+    for (auto& id :
+         {ids.audienceNetworkIds.Interstitial, ids.audienceNetworkIds.Banner, ids.audienceNetworkIds.RewardedVideo}) {
         ASSERT_TRUE(std::regex_match(id, m, audience)) << id;
         if (app.empty()) app = m[1];
         EXPECT_EQ(m[1], app) << "the three share the application number";
@@ -107,9 +108,9 @@ TEST_F(AdsFixture, ShippedAssetHasMenuAndGameplayEntriesWithUnityAdsAsFailOver) 
 TEST_F(AdsFixture, MissingOrMalformedAssetIsReportedOnceAndLeavesTheGameWithoutAds) {
     const char* cases[] = {
         "{ not json",
-        R"({"hideAds": false})",                                              // no table
-        R"({"sequence": [{"interstitial": {"sequence": ["Mopub"]}}]})",       // unknown network
-        R"({"sequence": [{"banner": {"bannerPosition": true}}]})",            // wrong type
+        R"({"hideAds": false})",                                         // no table
+        R"({"sequence": [{"interstitial": {"sequence": ["Mopub"]}}]})",  // unknown network
+        R"({"sequence": [{"banner": {"bannerPosition": true}}]})",       // wrong type
     };
     RegisterAdAssets();
     for (const char* text : cases) {
@@ -133,7 +134,8 @@ TEST(AdConfig, IntegersThatNameNoValueAreWarnedAboutAndSkipped) {
     ASSERT_TRUE(seq) << error;
     EXPECT_EQ(seq->consent, Consent::Default);
     ASSERT_EQ(seq->sequence.size(), 1u);
-    EXPECT_EQ(seq->sequence[0].interstitial.sequence, (std::vector<InterstitialAdType>{InterstitialAdType::Admob, InterstitialAdType::OrvexAds}));
+    EXPECT_EQ(seq->sequence[0].interstitial.sequence,
+              (std::vector<InterstitialAdType>{InterstitialAdType::Admob, InterstitialAdType::OrvexAds}));
     EXPECT_EQ(seq->sequence[0].banner.bannerPosition, SceneSequence{}.banner.bannerPosition);
     EXPECT_EQ(log.Count(k9::LogLevel::Warning), 6) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Contains("consent")) << ::testing::PrintToString(log.Texts());
@@ -176,9 +178,14 @@ TEST(AdLinks, OnlyWebLinksLeaveTheGame) {
         bool opens;
     };
     const Case cases[] = {
-        {"https://k9patrol.dev/more-games", true}, {"HTTP://example.org", true}, {"http://", false},
-        {"file:///etc/passwd", false},             {"javascript:alert(1)", false}, {"market://details?id=x", false},
-        {"", false},                               {"https://exa mple.org", false},
+        {"https://k9patrol.dev/more-games", true},
+        {"HTTP://example.org", true},
+        {"http://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"", false},
+        {"https://exa mple.org", false},
     };
     for (const Case& c : cases) {
         opened.clear();

@@ -15,8 +15,10 @@ namespace {
 // keeps asking for loads and shows and the player closes what appears. Every
 // handler must run on the main thread; ThreadSanitizer checks the rest.
 TEST_F(AdsFixture, AdEventThreadsReachHandlersOnlyOnTheMainThread) {
-    sdk::admob::MobileAds::SetSandbox({.seed = 3, .fillRate = 0.8, .minLatency = 0, .maxLatency = 0.003, .rewardedSeconds = 0.002});
-    sdk::unityads::Advertisement::SetSandbox({.seed = 4, .fillRate = 0.8, .minLatency = 0, .maxLatency = 0.003, .videoSeconds = 0.002});
+    sdk::admob::MobileAds::SetSandbox(
+        {.seed = 3, .fillRate = 0.8, .minLatency = 0, .maxLatency = 0.003, .rewardedSeconds = 0.002});
+    sdk::unityads::Advertisement::SetSandbox(
+        {.seed = 4, .fillRate = 0.8, .minLatency = 0, .maxLatency = 0.003, .videoSeconds = 0.002});
     seq->sequence[0].nativeAd._enable = true;
     auto* c = MakeInitialized();
     auto* overlay = c->gameObject()->CreateChild("Test Ads")->AddComponent<TestAdOverlay>();
@@ -46,7 +48,8 @@ TEST_F(AdsFixture, AdEventThreadsReachHandlersOnlyOnTheMainThread) {
         }
         // The player closes full-screen ads and taps banners.
         for (auto& a : sdk::admob::Sandbox::Get().Screen()) {
-            if (a.kind == sdk::admob::ScreenKind::Interstitial || (a.kind == sdk::admob::ScreenKind::Rewarded && (a.rewardEarned || rng() % 8 == 0)))
+            if (a.kind == sdk::admob::ScreenKind::Interstitial ||
+                (a.kind == sdk::admob::ScreenKind::Rewarded && (a.rewardEarned || rng() % 8 == 0)))
                 sdk::admob::Sandbox::Get().Close(a.id);
             else if (rng() % 16 == 0) sdk::admob::Sandbox::Get().Click(a.id);
         }

@@ -256,7 +256,8 @@ TEST_F(ViewsFixture, ABannerThatArrivesDuringAFullScreenAdStaysUnderIt) {
     for (k9::GameObject* target : {banner, video->FindChild("Close")}) {
         const k9::Vec2 at = target->GetComponent<k9::RectTransform>()->GetScreenRect().center();
         k9::GameObject* hit = k9::UISystem::HitTest(at);
-        EXPECT_TRUE(hit && hit->IsChildOf(video)) << target->name << ": a tap there reaches " << (hit ? hit->name : "nothing");
+        EXPECT_TRUE(hit && hit->IsChildOf(video))
+            << target->name << ": a tap there reaches " << (hit ? hit->name : "nothing");
     }
 }
 

@@ -64,20 +64,43 @@ TEST_F(AdsFixture, InitializeAdListsEachValueOnceAndOnlyWithAnAdapter) {
         std::vector<std::string> lines;
     };
     std::vector<Case> cases = {
-        {"kind code 4", [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, 4, Consent::Default); }, false, {}, {}},
-        {"admob", [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, NI::interstitialID, Consent::Default); }, true, {0},
+        {"kind code 4",
+         [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, 4, Consent::Default); },
+         false,
+         {},
+         {}},
+        {"admob",
+         [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, NI::interstitialID, Consent::Default); },
+         true,
+         {0},
          {"Admob Interstitial Initialized"}},
-        {"admob again", [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, NI::interstitialID, Consent::Default); }, false,
-         {0}, {}},
+        {"admob again",
+         [&] { return NI::InitializeAd(InterstitialAdType::Admob, listed, NI::interstitialID, Consent::Default); },
+         false,
+         {0},
+         {}},
         {"audience network",
-         [&] { return NI::InitializeAd(InterstitialAdType::AudienceNetwork, listed, NI::interstitialID, Consent::Default); }, false,
-         {0}, {}},
-        {"unity", [&] { return NI::InitializeAd(InterstitialAdType::Unity, listed, NI::interstitialID, Consent::Default); }, true,
-         {0, 1}, {"Unity Interstitial Initialized"}},
-        {"wrong kind code", [&] { return NI::InitializeAd(RewardedAdType::Admob, listed, NI::bannerID, Consent::Default); }, false,
-         {0, 1}, {}},
-        {"native writes no line", [&] { return NI::InitializeAd(NativeAdType::Admob, listed, NI::nativeID, Consent::Default); }, true,
-         {0, 1, 30}, {}},
+         [&] {
+             return NI::InitializeAd(InterstitialAdType::AudienceNetwork, listed, NI::interstitialID, Consent::Default);
+         },
+         false,
+         {0},
+         {}},
+        {"unity",
+         [&] { return NI::InitializeAd(InterstitialAdType::Unity, listed, NI::interstitialID, Consent::Default); },
+         true,
+         {0, 1},
+         {"Unity Interstitial Initialized"}},
+        {"wrong kind code",
+         [&] { return NI::InitializeAd(RewardedAdType::Admob, listed, NI::bannerID, Consent::Default); },
+         false,
+         {0, 1},
+         {}},
+        {"native writes no line",
+         [&] { return NI::InitializeAd(NativeAdType::Admob, listed, NI::nativeID, Consent::Default); },
+         true,
+         {0, 1, 30},
+         {}},
     };
     for (auto& c : cases) {
         log.Clear();
@@ -94,10 +117,10 @@ TEST_F(AdsFixture, LoggerFiltersByTheAssetsLevel) {
         int infos, warnings, errors;
     };
     const Case cases[] = {
-        {LogLevel::Full, LogType::Error, 0, 0, 1},   {LogLevel::Full, LogType::Warning, 0, 1, 0},
-        {LogLevel::Full, LogType::Log, 1, 0, 0},     {LogLevel::Full, LogType::Assert, 0, 0, 0},
+        {LogLevel::Full, LogType::Error, 0, 0, 1},     {LogLevel::Full, LogType::Warning, 0, 1, 0},
+        {LogLevel::Full, LogType::Log, 1, 0, 0},       {LogLevel::Full, LogType::Assert, 0, 0, 0},
         {LogLevel::Full, LogType::Exception, 0, 0, 0}, {LogLevel::None, LogType::Error, 0, 0, 1},
-        {LogLevel::None, LogType::Warning, 0, 0, 0}, {LogLevel::None, LogType::Log, 0, 0, 0},
+        {LogLevel::None, LogType::Warning, 0, 0, 0},   {LogLevel::None, LogType::Log, 0, 0, 0},
     };
     for (const Case& c : cases) {
         seq->logType = c.level;

@@ -44,8 +44,8 @@ TEST_F(AdsFixture, AdmobInterstitialIsNotReadyFromItsOpeningUntilTheNextLoadAndL
     Pump();
     EXPECT_TRUE(ad.isAdLoaded()) << "a fresh SDK object serves the next load";
     auto lines = Lines();
-    std::vector<std::string> expected = {"Admob Interstitial Ad Loaded", "Admob Interstitial Ad Shown", "Admob Interstitial Ad Closed",
-                                         "Admob Interstitial Ad Loaded"};
+    std::vector<std::string> expected = {"Admob Interstitial Ad Loaded", "Admob Interstitial Ad Shown",
+                                         "Admob Interstitial Ad Closed", "Admob Interstitial Ad Loaded"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -125,15 +125,16 @@ TEST_F(AdsFixture, AdmobBannerThatFailsWritesTheSdkErrorAndShowsNothing) {
     Pump();
     EXPECT_TRUE(OnScreen(ScreenKind::Banner).empty());
     ASSERT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(Lines()[0], "Admob Banner failed to load with error: Internal error (sandbox: banner loads are set to fail)");
+    EXPECT_EQ(Lines()[0],
+              "Admob Banner failed to load with error: Internal error (sandbox: banner loads are set to fail)");
 }
 
 TEST_F(AdsFixture, AdmobBannerPositionsAndSizesMap) {
     AdmobBanner ad;
     using P = sdk::admob::AdPosition;
     const std::pair<BannerPosition, P> cases[] = {
-        {BannerPosition::Top_Center, P::Top},       {BannerPosition::Top_Right, P::TopRight},
-        {BannerPosition::Top_Left, P::TopLeft},     {BannerPosition::Bottom_Center, P::Bottom},
+        {BannerPosition::Top_Center, P::Top},           {BannerPosition::Top_Right, P::TopRight},
+        {BannerPosition::Top_Left, P::TopLeft},         {BannerPosition::Bottom_Center, P::Bottom},
         {BannerPosition::Bottom_Right, P::BottomRight}, {BannerPosition::Bottom_Left, P::BottomLeft},
     };
     for (auto [from, to] : cases) EXPECT_EQ(ad.GetAdPosition(from), to);
@@ -161,8 +162,8 @@ TEST_F(AdsFixture, AdmobNativeAdFillsAndShowsTheFrameAndHidingDeactivatesIt) {
         EXPECT_NE(choices->texture, nullptr);
         EXPECT_EQ(headline->text.rfind("Test Ad:", 0), 0u) << headline->text;
         EXPECT_FALSE(cta->text.empty());
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"Loading Admob Native Ad", "Admob Native Ad Loaded", "Showing Admob Native Ad",
-                                                     "Admob Native Ad Impression"}));
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Loading Admob Native Ad", "Admob Native Ad Loaded",
+                                                     "Showing Admob Native Ad", "Admob Native Ad Impression"}));
         ad.HideAd();
         EXPECT_FALSE(frame->activeSelf());
     }
@@ -176,7 +177,9 @@ TEST_F(AdsFixture, AdmobRequestsCarryNpaOnlyWhenConsentIsRevoked) {
         Consent consent;
         bool request, npa;
     };
-    const Case cases[] = {{Consent::Revoked, true, true}, {Consent::Granted, true, false}, {Consent::Default, true, false},
+    const Case cases[] = {{Consent::Revoked, true, true},
+                          {Consent::Granted, true, false},
+                          {Consent::Default, true, false},
                           {Consent(7), false, false}};
     AdmobInterstitial ad;
     for (const Case& c : cases) {

@@ -23,9 +23,9 @@ namespace ads_test {
 using namespace Orvex;
 
 // A table entry written compactly for tests.
-inline SceneSequence Entry(std::vector<InterstitialAdType> inter, InterstitialAdType interFail, std::vector<RewardedAdType> rew = {},
-                           RewardedAdType rewFail = RewardedAdType::Admob, std::vector<BannerAdType> ban = {},
-                           BannerAdType banFail = BannerAdType::Admob) {
+inline SceneSequence Entry(std::vector<InterstitialAdType> inter, InterstitialAdType interFail,
+                           std::vector<RewardedAdType> rew = {}, RewardedAdType rewFail = RewardedAdType::Admob,
+                           std::vector<BannerAdType> ban = {}, BannerAdType banFail = BannerAdType::Admob) {
     SceneSequence e;
     e.interstitial = {std::move(inter), interFail};
     e.rewarded = {std::move(rew), rewFail};
@@ -36,8 +36,8 @@ inline SceneSequence Entry(std::vector<InterstitialAdType> inter, InterstitialAd
 
 // The shipped table's shape: AdMob first, Unity Ads as fail-over, in both entries.
 inline std::vector<SceneSequence> TwoNetworkTable() {
-    auto e = Entry({InterstitialAdType::Admob}, InterstitialAdType::Unity, {RewardedAdType::Admob}, RewardedAdType::Unity,
-                   {BannerAdType::Admob}, BannerAdType::Unity);
+    auto e = Entry({InterstitialAdType::Admob}, InterstitialAdType::Unity, {RewardedAdType::Admob},
+                   RewardedAdType::Unity, {BannerAdType::Admob}, BannerAdType::Unity);
     return {e, e};
 }
 

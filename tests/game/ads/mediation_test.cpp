@@ -45,7 +45,8 @@ TEST_F(MediationFixture, AutomaticStartWritesTheFullSequenceInOrder) {
     auto* c = MakeController();
     EXPECT_EQ(Lines(), (V{"Consent Default", "InitializeAdNetworks Initialized", "Admob Interstitial Initialized",
                           "Unity Interstitial Initialized", "Admob Rewarded Initialized", "Unity Rewarded Initialized",
-                          "Admob Banner Initialized", "Unity Banner Initialized", "InitializeAds Initialized", "Orvex Initialized"}));
+                          "Admob Banner Initialized", "Unity Banner Initialized", "InitializeAds Initialized",
+                          "Orvex Initialized"}));
     EXPECT_TRUE(c->IsInitialized());
     EXPECT_EQ(c->initializedInterstitialAds, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(c->initializedRewardedAds, (std::vector<int32_t>{10, 11}));
@@ -259,7 +260,8 @@ TEST_F(MediationFixture, ConsentReachesEachNetworkInItsOwnForm) {
         bool npa;
         std::vector<std::string> unityValues;
     };
-    const Case cases[] = {{Consent::Revoked, true, {"false"}}, {Consent::Granted, false, {"true"}}, {Consent::Default, false, {}}};
+    const Case cases[] = {
+        {Consent::Revoked, true, {"false"}}, {Consent::Granted, false, {"true"}}, {Consent::Default, false, {}}};
     for (const Case& k : cases) {
         ShutdownAds();
         RegisterAdapterClasses();

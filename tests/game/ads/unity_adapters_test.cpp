@@ -137,7 +137,9 @@ TEST_F(AdsFixture, UnityBannerFailureWritesTheMessageRightAfterTheColon) {
     banner.Initialize("", "4213867", Consent::Default);
     banner.LoadAd(BannerSize::Banner, BannerPosition::Bottom_Center);
     Pump();
-    EXPECT_EQ(Lines(), V{"Unity Ads Banner Failed to load with error:Internal error (sandbox: placement 'banner' is set to fail)"});
+    EXPECT_EQ(
+        Lines(),
+        V{"Unity Ads Banner Failed to load with error:Internal error (sandbox: placement 'banner' is set to fail)"});
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ Collider* Visitor(MissionFixture& m, const char* name) {
 
 int IgnoredFailures(const LogCapture& log) {
     int n = 0;
-    for (auto& t : log.Texts(LogLevel::Info)) n += t.find("failure reported after the outcome was decided") != std::string::npos;
+    for (auto& t : log.Texts(LogLevel::Info))
+        n += t.find("failure reported after the outcome was decided") != std::string::npos;
     return n;
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "game/missions/armed_enemies.h"
 #include "game/combat/mission_names.h"
+#include "game/missions/armed_enemies.h"
 #include "kits/fps/character_damage.h"
 #include "kits/fps/player_health.h"
 #include "kits/fps/screen_fade.h"

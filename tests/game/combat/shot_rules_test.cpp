@@ -6,14 +6,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics.h"
-#include "game/missions/drug_dealers.h"
-#include "game/missions/fleeing_kidnapper.h"
-#include "game/missions/gunman.h"
 #include "game/combat/mission_names.h"
 #include "game/combat/person_state.h"
 #include "game/combat/shot_rules.h"
 #include "game/level/general.h"
 #include "game/level/ui_script.h"
+#include "game/missions/drug_dealers.h"
+#include "game/missions/fleeing_kidnapper.h"
+#include "game/missions/gunman.h"
 #include "game/scenes/levels_cast.h"
 #include "kits/fps/weapon.h"
 
@@ -75,7 +75,8 @@ struct RuleScene {
 bool Killed(GameObject* g) {
     Collider* body = g->tag == game::kTagWolves ? static_cast<Collider*>(g->GetComponent<BoxCollider>())
                                                 : static_cast<Collider*>(g->GetComponent<CapsuleCollider>());
-    return g->GetComponent<Animator>()->GetBool("die") && !body->enabled() && g->GetComponent<game::PersonState>()->dead;
+    return g->GetComponent<Animator>()->GetBool("die") && !body->enabled() &&
+           g->GetComponent<game::PersonState>()->dead;
 }
 
 bool Finished(GameObject* g) { return g->GetChild(0)->activeSelf() && g->GetComponent<AudioSource>()->enabled(); }
@@ -187,8 +188,8 @@ TEST(ShotRules, KillCountersWinOnTheLastKillAndResetOnAWrongShot) {
         {7, {"wolves", "innocent"}, {1, 0}, Outcome::Failure},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", shots " << c.shots.size() << " ending "
-                                          << c.shots.back());
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << ", shots " << c.shots.size() << " ending " << c.shots.back());
         RuleScene s(c.level);
         std::vector<GameObject*> targets;
         for (size_t i = 0; i < c.shots.size(); ++i) targets.push_back(s.Character("T" + std::to_string(i), c.shots[i]));
@@ -208,7 +209,8 @@ TEST(ShotRules, AKilledCharacterIsNotStruckAgain) {
     auto shoot = [&] {
         Physics::SyncTransforms();
         RaycastHit h;
-        if (Physics::Raycast({0, 1, 0}, {0, 0, 1}, h, 20) && h.gameObject == dealer) s.gun->HitObject(h, {0, 0, 1}, false);
+        if (Physics::Raycast({0, 1, 0}, {0, 0, 1}, h, 20) && h.gameObject == dealer)
+            s.gun->HitObject(h, {0, 0, 1}, false);
     };
     shoot();
     shoot();

@@ -31,10 +31,12 @@ TEST_F(MainMenuTest, FirstStartWritesTheFirstRunValuesAndFillsTheBars) {
     EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 0);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.4f);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("Music"), 0.4f);
-    const std::pair<const char*, int> prices[] = {{"bmxPrice_01", 9500}, {"bmxPrice_02", 15000}, {"gunPrice_01", 6000},
-                                                  {"gunPrice_02", 8500}, {"gunPrice_03", 9000},  {"gunPrice_04", 11500}};
+    const std::pair<const char*, int> prices[] = {{"bmxPrice_01", 9500}, {"bmxPrice_02", 15000},
+                                                  {"gunPrice_01", 6000}, {"gunPrice_02", 8500},
+                                                  {"gunPrice_03", 9000}, {"gunPrice_04", 11500}};
     for (auto [key, value] : prices) EXPECT_EQ(Prefs::GetInt(key), value) << key;
-    for (const char* unset : {"TotalScore", "SelectedCharacter", "SelectedGun"}) EXPECT_FALSE(Prefs::HasKey(unset)) << unset;
+    for (const char* unset : {"TotalScore", "SelectedCharacter", "SelectedGun"})
+        EXPECT_FALSE(Prefs::HasKey(unset)) << unset;
 
     EXPECT_FLOAT_EQ(w.menu().soundB->fillAmount(), 0.4f);
     EXPECT_FLOAT_EQ(w.menu().musicB->fillAmount(), 0.4f);
@@ -85,7 +87,7 @@ TEST_F(MainMenuTest, LevelStepsReachTheBoundsExactly) {
         bool up;
         float expected;
     };
-    const Case cases[] = {{0.4f, 3, true, 1.0f}, {0.0f, 5, true, 1.0f}, {1.0f, 1, true, 1.0f},
+    const Case cases[] = {{0.4f, 3, true, 1.0f},  {0.0f, 5, true, 1.0f},  {1.0f, 1, true, 1.0f},
                           {0.0f, 1, false, 0.0f}, {1.0f, 6, false, 0.0f}, {0.4f, 1, false, 0.2f}};
     for (const Case& c : cases) {
         Prefs::SetInt("FirstTime", 1);
@@ -159,7 +161,8 @@ TEST_F(MainMenuTest, RouterOpensThePanelTheNumberNames) {
                           {2, game::kMissionSelectionPanelName, 2},
                           {3, game::kGaragePanelName, 3},
                           {4, game::kMainMenuPanelName, 1}};
-    const char* all[] = {game::kMainMenuPanelName, game::kMissionSelectionPanelName, game::kGaragePanelName, game::kGunsPanelName};
+    const char* all[] = {game::kMainMenuPanelName, game::kMissionSelectionPanelName, game::kGaragePanelName,
+                         game::kGunsPanelName};
     for (const Case& c : cases) {
         k9::Time::timeScale = 0;  // a level left with the clock stopped
         MenuWorld w(c.number);

@@ -37,7 +37,8 @@ void RegisterTestScenes() {
     k9::SceneManager::Register(game::kSplashSceneName,
                                [](k9::Scene& s, k9::LoadContext&) { game::BuildSplashScene(s, {.createAds = false}); });
     k9::SceneManager::Register(game::kMenuSceneName, [](k9::Scene& s, k9::LoadContext&) { game::BuildMenuScene(s); });
-    k9::SceneManager::Register(game::kGameplaySceneName, [](k9::Scene& s, k9::LoadContext&) { s.CreateObject("GamePlayStub"); });
+    k9::SceneManager::Register(game::kGameplaySceneName,
+                               [](k9::Scene& s, k9::LoadContext&) { s.CreateObject("GamePlayStub"); });
 }
 
 MenuWorld::MenuWorld(int panel) {

@@ -57,7 +57,9 @@ public:
         return *go->GetComponent<T>();
     }
     game::frontend::Main_Menu& menu() const { return Panel<game::frontend::Main_Menu>(game::kMainMenuPanelName); }
-    game::frontend::MissionSelection& missions() const { return Panel<game::frontend::MissionSelection>(game::kMissionSelectionPanelName); }
+    game::frontend::MissionSelection& missions() const {
+        return Panel<game::frontend::MissionSelection>(game::kMissionSelectionPanelName);
+    }
     game::frontend::Garrage& garage() const { return Panel<game::frontend::Garrage>(game::kGaragePanelName); }
     game::frontend::GunSelection& shop() const { return Panel<game::frontend::GunSelection>(game::kGunsPanelName); }
     k9::GameObject* Find(const char* name) const { return engine.activeScene()->FindAny(name); }

@@ -113,7 +113,8 @@ TEST_F(MissionSelectionTest, TilesShowTheBestStarsAndTheBoxTheObjectiveUnderTheP
     EXPECT_EQ(ms.objectiveText->text, ms.objectives[3]);
 
     auto hover = [&](int level) {
-        k9::InputFeed::MoveMouseTo(ms.Buttons[size_t(level)]->GetComponent<k9::RectTransform>()->GetScreenRect().center());
+        k9::InputFeed::MoveMouseTo(
+            ms.Buttons[size_t(level)]->GetComponent<k9::RectTransform>()->GetScreenRect().center());
         w.Step(2);
     };
     hover(1);

@@ -7,6 +7,7 @@
 #include "engine/input/screen.h"
 #include "engine/platform/font_library.h"
 #include "engine/platform/text_measure.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_audit.h"
 #include "engine/ui/text_metrics.h"
 #include "game/frontend/menu_common.h"
@@ -14,7 +15,6 @@
 #include "game/scenes/splash_scene.h"
 #include "tests/game/frontend/menu_fixture.h"
 #include "tests/game/level/gameplay_fixture.h"
-#include "engine/ui/canvas.h"
 
 namespace k9test {
 namespace {
@@ -78,9 +78,24 @@ TEST_P(ScreenLayoutTest, LevelDialogsKeepTheirPiecesApartOnScreenAndOffTheBanner
         std::function<void(GameplayFixture&)> reach;
     } dialogs[] = {
         {"objective", [](GameplayFixture& f) { f.FinishTyping(); }},
-        {"pause", [](GameplayFixture& f) { f.StartPlay(); f.ui().Btn_Paused(); f.Step(2); }},
-        {"success", [](GameplayFixture& f) { f.StartPlay(); f.ui().SuccessFunction(); f.Advance(3.2f); }},
-        {"failure", [](GameplayFixture& f) { f.StartPlay(); f.ui().FailFunction(); f.Advance(2.2f); }},
+        {"pause",
+         [](GameplayFixture& f) {
+             f.StartPlay();
+             f.ui().Btn_Paused();
+             f.Step(2);
+         }},
+        {"success",
+         [](GameplayFixture& f) {
+             f.StartPlay();
+             f.ui().SuccessFunction();
+             f.Advance(3.2f);
+         }},
+        {"failure",
+         [](GameplayFixture& f) {
+             f.StartPlay();
+             f.ui().FailFunction();
+             f.Advance(2.2f);
+         }},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
@@ -91,13 +106,15 @@ TEST_P(ScreenLayoutTest, LevelDialogsKeepTheirPiecesApartOnScreenAndOffTheBanner
         k9::LayoutAuditOptions options;
         options.keepClear.push_back({0, float(size.height) - 64 * scale, float(size.width), 64 * scale});
         const std::vector<std::string> faults = k9::AuditLayout(options);
-        EXPECT_TRUE(faults.empty()) << size.width << "x" << size.height << " " << d.name << ":\n" << ::testing::PrintToString(faults);
+        EXPECT_TRUE(faults.empty()) << size.width << "x" << size.height << " " << d.name << ":\n"
+                                    << ::testing::PrintToString(faults);
         EXPECT_GE(k9::CollectLayoutPieces().size(), 2u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768}, ScreenSize{720, 1280}),
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768},
+                                           ScreenSize{720, 1280}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -28,7 +28,9 @@ struct ShareTest : ::testing::Test {
         Bridge::Clear();
         k9::Prefs::Close();
     }
-    game::frontend::ShareApp& Share(MenuWorld& w) { return *w.Find("Btn_Share")->GetComponent<game::frontend::ShareApp>(); }
+    game::frontend::ShareApp& Share(MenuWorld& w) {
+        return *w.Find("Btn_Share")->GetComponent<game::frontend::ShareApp>();
+    }
 };
 
 TEST_F(ShareTest, OnAndroidTheSendIntentIsBuiltAndStartedInOrder) {
@@ -53,7 +55,8 @@ TEST_F(ShareTest, OnAndroidTheSendIntentIsBuiltAndStartedInOrder) {
         "currentActivity",
     };
     EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.begin() + 9), rest);
-    EXPECT_EQ(calls[9], Bridge::Calls()[8].result + ".startActivity(" + intent + ")") << "started on the current activity";
+    EXPECT_EQ(calls[9], Bridge::Calls()[8].result + ".startActivity(" + intent + ")")
+        << "started on the current activity";
 
     ASSERT_EQ(Bridge::StartedActivities().size(), 1u);
     const auto& sent = Bridge::StartedActivities()[0];

@@ -5,9 +5,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/image.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frontend/character_selection_dummy.h"
 #include "game/frontend/gun_skins.h"
@@ -215,7 +215,8 @@ TEST_F(GunShopTest, SkinsGoOnTheSharedMaterialsAndTheStoreKeepsTheChoice) {
 
     // The gun buttons mark only the chosen one.
     for (int g = 0; g < 5; ++g)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(shop().gunBtns[size_t(g)]->GetChild(k)->activeSelf(), g == 2) << g << " " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(shop().gunBtns[size_t(g)]->GetChild(k)->activeSelf(), g == 2) << g << " " << k;
 }
 
 TEST_F(GunShopTest, AStoredSkinOutsideTheListReadsAsTheFirstWithAWarning) {
@@ -423,7 +424,6 @@ TEST_F(GarageTest, ANegativeStoredPriceCountsAsFree) {
     EXPECT_TRUE(log.Contains("bmxPrice_01"));
 }
 
-
 // ---- preview orbit ----------------------------------------------------------------
 
 struct PreviewOrbitTest : ShopTest {
@@ -458,7 +458,9 @@ struct PreviewOrbitTest : ShopTest {
         }
         Release();
     }
-    void Click(k9::GameObject* button) { Press(button->GetComponent<k9::RectTransform>()->GetScreenRect().center()), Release(); }
+    void Click(k9::GameObject* button) {
+        Press(button->GetComponent<k9::RectTransform>()->GetScreenRect().center()), Release();
+    }
     // How far the camera looks off the pivot, in degrees.
     float AimError() const {
         k9::Vec3 toPivot = glm::normalize(kPivot - Camera().position());
@@ -522,11 +524,13 @@ TEST(GunSkinInLevels, TheSkinChosenInTheShopIsOnTheGunCarriedIntoTheLevel) {
     std::vector<k9::kits::Weapon*> weapons = f.ui().stickman->GetComponentsInChildren<k9::kits::Weapon>(true);
     ASSERT_EQ(int(weapons.size()), k9::kits::kWeaponSlotCount);
     for (int g = 0; g < k9::kits::kShopGunCount; ++g) {
-        auto* model = weapons[size_t(k9::kits::ShopGunSlot(g))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
+        auto* model =
+            weapons[size_t(k9::kits::ShopGunSlot(g))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
         ASSERT_NE(model, nullptr) << g;
         EXPECT_EQ(model->MaterialAt(0), GunMaterial(g)) << "gun " << g << " draws with the shop's material";
     }
-    auto* ak47 = weapons[size_t(k9::kits::ShopGunSlot(3))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
+    auto* ak47 =
+        weapons[size_t(k9::kits::ShopGunSlot(3))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
     EXPECT_EQ(ak47->MaterialAt(0)->mainTexture, game::frontend::GunSkinTextures(3)[2]);
     EXPECT_EQ(ak47->MaterialAt(1)->mainTexture, game::frontend::GunSecondSkinTextures(3)[2]);
 }

@@ -23,7 +23,9 @@ struct SplashRun {
     }
     ~SplashRun() { k9::SceneManager::ClearBuildList(); }
     std::string Scene() const { return engine.activeScene()->name(); }
-    game::frontend::Splash& splash() const { return *engine.activeScene()->FindAny("Splash")->GetComponent<game::frontend::Splash>(); }
+    game::frontend::Splash& splash() const {
+        return *engine.activeScene()->FindAny("Splash")->GetComponent<game::frontend::Splash>();
+    }
     k9::Animator& notice() const { return *splash().privacyPanel->GetComponent<k9::Animator>(); }
 };
 

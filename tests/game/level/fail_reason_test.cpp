@@ -27,14 +27,19 @@ TEST(FailReason, EachFailurePathNamesItsCauseOnTheDialog) {
     const FailCase cases[] = {
         {"an officer shot", 1, true, [](MissionFixture& m) { m.Hit(m.Named("Officer 1")); }, FailReason::ShotPolice},
         {"the hostage shot", 9, true, [](MissionFixture& m) { m.Hit(m.Named("Hostage")); }, FailReason::ShotHostage},
-        {"a civilian shot among robbers", 10, true, [](MissionFixture& m) { m.Hit(m.Named("Civilian 2")); }, FailReason::ShotInnocent},
-        {"a bystander shot", 5, true, [](MissionFixture& m) { m.Hit(m.Named("Bystander 1")); }, FailReason::ShotInnocent},
+        {"a civilian shot among robbers", 10, true, [](MissionFixture& m) { m.Hit(m.Named("Civilian 2")); },
+         FailReason::ShotInnocent},
+        {"a bystander shot", 5, true, [](MissionFixture& m) { m.Hit(m.Named("Bystander 1")); },
+         FailReason::ShotInnocent},
         {"the gunmen arrived", 13, false,
-         [](MissionFixture& m) { m.Named("ShootingTrigger")->GetComponent<game::MassShooting>()->Trigger(1); }, FailReason::GunmenFired},
-        {"the bomb went off", 4, false, [](MissionFixture& m) { m.Named("BombTarget")->GetComponent<game::BlastBomb>()->BombTrigger(); },
+         [](MissionFixture& m) { m.Named("ShootingTrigger")->GetComponent<game::MassShooting>()->Trigger(1); },
+         FailReason::GunmenFired},
+        {"the bomb went off", 4, false,
+         [](MissionFixture& m) { m.Named("BombTarget")->GetComponent<game::BlastBomb>()->BombTrigger(); },
          FailReason::BombWentOff},
         {"the officer killed", 6, true,
-         [](MissionFixture& m) { m.ui().stickman->GetComponent<kits::PlayerHealth>()->ApplyDamage(1000); }, FailReason::OfficerKilled},
+         [](MissionFixture& m) { m.ui().stickman->GetComponent<kits::PlayerHealth>()->ApplyDamage(1000); },
+         FailReason::OfficerKilled},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -23,7 +23,9 @@ public:
     std::vector<std::string> calls;
     void ShowBanner(int sceneId) override { calls.push_back("ShowBanner(" + std::to_string(sceneId) + ")"); }
     void HideBanner() override { calls.push_back("HideBanner()"); }
-    void ShowInterstitialAd(int sceneId) override { calls.push_back("ShowInterstitialAd(" + std::to_string(sceneId) + ")"); }
+    void ShowInterstitialAd(int sceneId) override {
+        calls.push_back("ShowInterstitialAd(" + std::to_string(sceneId) + ")");
+    }
     int Count(const std::string& call) const {
         int n = 0;
         for (auto& c : calls) n += c == call;
@@ -68,7 +70,8 @@ public:
         k9::SceneManager::ClearBuildList();
         k9::SceneManager::Register("Splash", [](k9::Scene& s, k9::LoadContext&) { s.CreateObject("Splash"); });
         game::LevelTable t = table;
-        k9::SceneManager::Register(game::kGameplaySceneName, [t](k9::Scene& s, k9::LoadContext&) { game::BuildGameplayScene(s, t); });
+        k9::SceneManager::Register(game::kGameplaySceneName,
+                                   [t](k9::Scene& s, k9::LoadContext&) { game::BuildGameplayScene(s, t); });
         engine.synchronousLoads = true;
 
         if (options.withAds) {

@@ -89,7 +89,8 @@ TEST(LevelData, ShippedLevelsHaveAtLeastFiveLooksAndTheSecondRoundIsNoCopy) {
     AssetRoot root;
     game::LevelTable t = game::LevelTable::Load();
     auto key = [](const game::LevelLook& l) {
-        return std::tuple(l.time, l.skyTop.r, l.skyTop.g, l.skyTop.b, l.skyHorizon.r, l.sunColor.g, l.sunIntensity, l.fogEnd);
+        return std::tuple(l.time, l.skyTop.r, l.skyTop.g, l.skyTop.b, l.skyHorizon.r, l.sunColor.g, l.sunIntensity,
+                          l.fogEnd);
     };
     std::set<decltype(key(t.levels[0].look))> looks;
     std::set<std::string> timesOfDay;
@@ -99,7 +100,8 @@ TEST(LevelData, ShippedLevelsHaveAtLeastFiveLooksAndTheSecondRoundIsNoCopy) {
     }
     EXPECT_GE(looks.size(), 5u);
     EXPECT_EQ(timesOfDay.size(), 4u) << "morning, noon, dusk and night";
-    for (int i = 0; i < 7; ++i) EXPECT_NE(key(t.levels[size_t(i)].look), key(t.levels[size_t(i + 8)].look)) << "level " << i + 8;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NE(key(t.levels[size_t(i)].look), key(t.levels[size_t(i + 8)].look)) << "level " << i + 8;
     // Night and dusk light the lamps; the sun always shines downward.
     for (const auto& e : t.levels) {
         EXPECT_EQ(e.look.streetLights, e.look.time == "night" || e.look.time == "dusk");
@@ -144,7 +146,6 @@ TEST(LevelData, ABadLookFieldKeepsItsTimeOfDaysValueWithAnError) {
     }
 }
 
-
 // Numbers that parse but make no sense: each costs its own level (named with
 // the field) or tuning value, never a level that cannot be won.
 TEST(LevelData, OutOfRangeNumbersAreNamedAndFallBack) {
@@ -171,10 +172,11 @@ TEST(LevelData, OutOfRangeNumbersAreNamedAndFallBack) {
         std::string reward = c.field == std::string("reward") ? c.value : "77";
         std::string bike = c.field == std::string("bike") ? c.value : "[0, 0, -90]";
         std::string yaw = c.field == std::string("yaw") ? c.value : "90";
-        Assets::SetOverride("levels/levels.json", R"({"levels": [{"objective": "Catch him.", "reward": )" + reward +
-                                                      R"(, "bikeStart": {"position": )" + bike +
-                                                      R"(}, "dogStart": {"position": [0, 0, -84]}, "checkpoint": {"position": [50, 0, 25], "yaw": )" +
-                                                      yaw + "}}]}");
+        Assets::SetOverride(
+            "levels/levels.json",
+            R"({"levels": [{"objective": "Catch him.", "reward": )" + reward + R"(, "bikeStart": {"position": )" +
+                bike + R"(}, "dogStart": {"position": [0, 0, -84]}, "checkpoint": {"position": [50, 0, 25], "yaw": )" +
+                yaw + "}}]}");
         LogCapture log;
         game::LevelTable t = game::LevelTable::Load();
         const auto errors = log.Texts(LogLevel::Error);
@@ -183,7 +185,8 @@ TEST(LevelData, OutOfRangeNumbersAreNamedAndFallBack) {
         EXPECT_EQ(t.levels[0].reward, builtIn.levels[0].reward);
         EXPECT_EQ(t.levels[0].bikeStart.position, builtIn.levels[0].bikeStart.position);
     }
-    for (const char* tuning : {R"({"letterPause": 2147483648})", R"({"loadingTime": 1e308})", R"({"startTime": -1})", R"({"letterPause": "x"})"}) {
+    for (const char* tuning : {R"({"letterPause": 2147483648})", R"({"loadingTime": 1e308})", R"({"startTime": -1})",
+                               R"({"letterPause": "x"})"}) {
         SCOPED_TRACE(tuning);
         Assets::SetOverride("tuning/gameplay.json", tuning);
         LogCapture log;
@@ -221,10 +224,12 @@ TEST(SavedKeys, FirstRunWritesTheTenDefaultsAndNothingElse) {
     EXPECT_EQ(Prefs::GetInt("UnlockedLevels"), 0);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.4f);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("Music"), 0.4f);
-    const std::pair<const char*, int> prices[] = {{"bmxPrice_01", 9500}, {"bmxPrice_02", 15000}, {"gunPrice_01", 6000},
-                                                  {"gunPrice_02", 8500}, {"gunPrice_03", 9000},  {"gunPrice_04", 11500}};
+    const std::pair<const char*, int> prices[] = {{"bmxPrice_01", 9500}, {"bmxPrice_02", 15000},
+                                                  {"gunPrice_01", 6000}, {"gunPrice_02", 8500},
+                                                  {"gunPrice_03", 9000}, {"gunPrice_04", 11500}};
     for (auto& [key, value] : prices) EXPECT_EQ(Prefs::GetInt(key), value) << key;
-    for (const char* untouched : {"TotalScore", "SelectedCharacter", "SelectedGun", "Unlocked1", "Gun00Tex", "PrivacyPolicy"})
+    for (const char* untouched :
+         {"TotalScore", "SelectedCharacter", "SelectedGun", "Unlocked1", "Gun00Tex", "PrivacyPolicy"})
         EXPECT_FALSE(Prefs::HasKey(untouched)) << untouched;
     Prefs::Close();
 }

@@ -107,8 +107,8 @@ TEST(LevelMenus, ButtonsToTheMenuWriteThePanelAndAskForTheirAds) {
         const char* name;
         void (game::UIScript::*press)();
         int panel;
-        float clockAfter;   // with the clock stopped before the press
-        bool audioPaused;   // with the audio paused before the press
+        float clockAfter;  // with the clock stopped before the press
+        bool audioPaused;  // with the audio paused before the press
         std::vector<std::string> ads;
     };
     const std::vector<Case> cases = {
@@ -193,8 +193,10 @@ TEST(LoadingBar, FillsOverLoadingTimeOfGameTimeAndStaysFull) {
         float fill;
     };
     // 60 frames of 1/60 s; a stopped clock leaves the bar empty.
-    for (Case k : {Case{2, 1, 60, 0.5f}, Case{2, 1, 120, 1}, Case{2, 1, 200, 1}, Case{0, 1, 1, 1}, Case{2, 0, 120, 0}}) {
-        SCOPED_TRACE(::testing::Message() << k.loadingTime << " s, speed " << k.timeScale << ", " << k.frames << " frames");
+    for (Case k :
+         {Case{2, 1, 60, 0.5f}, Case{2, 1, 120, 1}, Case{2, 1, 200, 1}, Case{0, 1, 1, 1}, Case{2, 0, 120, 0}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << k.loadingTime << " s, speed " << k.timeScale << ", " << k.frames << " frames");
         Engine engine;
         Scene& s = engine.NewEmptyScene();
         GameObject* screen = s.CreateObject("Loading");

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/missions/drug_dealers.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/missions/drug_dealers.h"
 #include "game/scenes/prefabs.h"
 #include "tests/game/level/gameplay_fixture.h"
 
@@ -63,7 +63,8 @@ TEST(LevelSetUp, DressesRiderAndBikeForEachCharacter) {
         game::UIScript& ui = f.ui();
         const bool helmet = c == 2;
         for (auto* piece : {&ui.helmet1, &ui.helmet2}) EXPECT_EQ((*piece)->activeSelf(), helmet);
-        for (auto* piece : {&ui.tie1, &ui.belt1, &ui.hat1, &ui.tie2, &ui.belt2, &ui.hat2}) EXPECT_EQ((*piece)->activeSelf(), !helmet);
+        for (auto* piece : {&ui.tie1, &ui.belt1, &ui.hat1, &ui.tie2, &ui.belt2, &ui.hat2})
+            EXPECT_EQ((*piece)->activeSelf(), !helmet);
 
         EXPECT_EQ(ui.body->GetComponent<MeshRenderer>()->MaterialAt(2), ui.bmxBodyMat[size_t(c)]);
         EXPECT_EQ(ui.wheel1->GetComponent<MeshRenderer>()->MaterialAt(1), ui.bmxWheelMat[size_t(c)]);
@@ -94,7 +95,8 @@ TEST(LevelSetUp, TamperedStoredIndicesFallBackWithAWarning) {
 
 TEST(LevelObjective, TypesOneLetterPerPauseThenUnlocksOk) {
     const std::string forty(40, 'x');
-    GameplayFixture f({.level = 2, .letterPause = 0.05f, .editTable = [&](game::LevelTable& t) { t.levels[2].objective = forty; }});
+    GameplayFixture f(
+        {.level = 2, .letterPause = 0.05f, .editTable = [&](game::LevelTable& t) { t.levels[2].objective = forty; }});
     game::UIScript& ui = f.ui();
     auto* ok = ui.btn_okay->GetComponent<Button>();
     EXPECT_EQ(ui.message, forty);
@@ -110,7 +112,8 @@ TEST(LevelObjective, TypesOneLetterPerPauseThenUnlocksOk) {
 }
 
 TEST(LevelObjective, ZeroPauseTypesALetterPerFrameAndEmptyUnlocksAtOnce) {
-    GameplayFixture typed({.level = 1, .letterPause = 0, .editTable = [](game::LevelTable& t) { t.levels[1].objective = "abcd"; }});
+    GameplayFixture typed(
+        {.level = 1, .letterPause = 0, .editTable = [](game::LevelTable& t) { t.levels[1].objective = "abcd"; }});
     // The first letter lands with the start, then one more each frame.
     EXPECT_EQ(typed.ui().textComp->text, "a");
     typed.Step();

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
+#include "engine/anim/animator.h"
 #include "engine/input/screen.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/stick_figure.h"
-#include "engine/anim/animator.h"
 #include "game/scenes/levels_cast.h"
 #include "game/scenes/prefabs.h"
 #include "kits/fps/fps_builder.h"
@@ -92,8 +92,9 @@ TEST(LookWindow, TheFirstAndSecondRoundsOpenUnderADifferentSkyAndLight) {
     Window w;
     if (!w.Open()) GTEST_SKIP() << "no OpenGL window here";
     RidingFrame morning = Ride(0, w), dusk = Ride(8, w);
-    EXPECT_GT(morning.sky.Distance(dusk.sky), 60) << "sky " << morning.sky.r << "," << morning.sky.g << "," << morning.sky.b
-                                                  << " vs " << dusk.sky.r << "," << dusk.sky.g << "," << dusk.sky.b;
+    EXPECT_GT(morning.sky.Distance(dusk.sky), 60)
+        << "sky " << morning.sky.r << "," << morning.sky.g << "," << morning.sky.b << " vs " << dusk.sky.r << ","
+        << dusk.sky.g << "," << dusk.sky.b;
     EXPECT_GT(morning.street.Distance(dusk.street), 15) << "the street is lit alike";
 }
 

@@ -97,7 +97,8 @@ TEST(LevelContent, EveryLevelCarriesItsCastAsTheRulesAndTheDogExpect) {
         }
         // As many armed men as the win counts: two robbers, three gangsters, both rounds.
         int armed = 0;
-        for (int i = 0; i < root->childCount(); ++i) armed += root->GetChild(i)->GetComponent<kits::EnemyAI>() != nullptr;
+        for (int i = 0; i < root->childCount(); ++i)
+            armed += root->GetChild(i)->GetComponent<kits::EnemyAI>() != nullptr;
         const int counted = level % 8 == 2 ? 2 : level % 8 == 6 ? 3 : 0;
         EXPECT_EQ(armed, counted);
         if (counted) {

@@ -46,7 +46,8 @@ void MissionFixture::RideToCheckpoint() {
     // Rolls in down the street at riding speed, as the dog would have led it.
     const k9::Vec3 forward = cp->transform.rotation() * k9::Vec3(0, 0, 1);
     for (float back = 20; back >= 0 && ui().bicycle->activeSelf(); back -= 0.5f) {
-        ui().bicycle->transform.SetPositionAndRotation(cp->transform.position() - forward * back, cp->transform.rotation());
+        ui().bicycle->transform.SetPositionAndRotation(cp->transform.position() - forward * back,
+                                                       cp->transform.rotation());
         Step();
     }
     Step();

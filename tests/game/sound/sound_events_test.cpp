@@ -58,7 +58,8 @@ TEST(SoundEvents, ALevelFromObjectiveToRewardSoundsEachStep) {
 
     m.Advance(2.0f);
     // The bike's loops run along, as loud as the riding; the traffic and the dog are heard where they are.
-    for (const char* riding : {"bike_pedal", "bike_freewheel", "car_engine", "dog_pant"}) EXPECT_GE(Heard(riding), 0.0f) << riding;
+    for (const char* riding : {"bike_pedal", "bike_freewheel", "car_engine", "dog_pant"})
+        EXPECT_GE(Heard(riding), 0.0f) << riding;
 
     m.RideToCheckpoint();
     EXPECT_GT(Heard("music_fight"), -1.0f) << "the fighting track comes in as the officer gets off";
@@ -68,7 +69,8 @@ TEST(SoundEvents, ALevelFromObjectiveToRewardSoundsEachStep) {
 
     Mixer().ClearPlayed();
     ASSERT_TRUE(m.FireAt(m.Named("Kidnapper")));
-    EXPECT_EQ(Mixer().PlayedCount(game::sound::Info(game::sound::ShotOf(m.Gun().stats.name)).name), 1) << "the gun's own shot";
+    EXPECT_EQ(Mixer().PlayedCount(game::sound::Info(game::sound::ShotOf(m.Gun().stats.name)).name), 1)
+        << "the gun's own shot";
     EXPECT_GE(Mixer().PlayedCount("impact_flesh"), 1);
     EXPECT_EQ(Mixer().PlayedCount("crowd_scream"), 1) << "the street screams at gunfire";
     ASSERT_TRUE(m.Won());

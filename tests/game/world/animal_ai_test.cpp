@@ -43,8 +43,9 @@ struct DogScene {
         anim = dog->AddComponent<Animator>();
         bark = dog->AddComponent<AudioSource>();
         bark->SetEnabled(false);
-        ai = game::world::AddAnimalAI(dog, player, {.moveSpeed = kMoveSpeed, .runningRange = 10, .walkingRange = 20,
-                                                    .stoppingDist = 30, .followBack = 5});
+        ai = game::world::AddAnimalAI(
+            dog, player,
+            {.moveSpeed = kMoveSpeed, .runningRange = 10, .walkingRange = 20, .stoppingDist = 30, .followBack = 5});
     }
     ~DogScene() {
         game::General::CurrentLevel = 0;
@@ -70,15 +71,16 @@ TEST(AnimalAITest, LeadingBandsByPlayerDistanceEachWithItsOwnEdge) {
         const char* bools;
         bool fetching;
     } cases[] = {
-        {1.0f, 0, "1000", false},    {1.01f, 4.25f, "0010", false}, {10, 4.25f, "0010", false},
-        {10.5f, 1, "0100", false},   {20, 1, "0100", false},        {25, 0, "1000", false},
-        {30, 0, "1000", false},      {30.05f, 1, "0000", true},      {100, 1, "0000", true},
+        {1.0f, 0, "1000", false},  {1.01f, 4.25f, "0010", false}, {10, 4.25f, "0010", false},
+        {10.5f, 1, "0100", false}, {20, 1, "0100", false},        {25, 0, "1000", false},
+        {30, 0, "1000", false},    {30.05f, 1, "0000", true},     {100, 1, "0000", true},
     };
     for (const auto& c : cases) {
         DogScene f;
         f.PlayerAt(c.dist);
         f.Wake();
-        EXPECT_FLOAT_EQ(f.agent().speed, c.speed * kMoveSpeed) << c.dist;  // fetching starts at the base speed set on waking
+        EXPECT_FLOAT_EQ(f.agent().speed, c.speed * kMoveSpeed)
+            << c.dist;  // fetching starts at the base speed set on waking
         EXPECT_EQ(f.Bools(), c.bools) << c.dist;
         EXPECT_EQ(f.ai->followflag, c.fetching) << c.dist;
         EXPECT_EQ(f.agent().destination(), f.checkpoint->transform.position()) << c.dist;
@@ -214,8 +216,9 @@ TEST(DogMovementTest, PacesItselfByThePlayerDistance) {
         float speed;
         bool paused;
         bool idle, walk, run;
-    } cases[] = {{1, 0, true, true, false, false},    {1.5f, 3.5f, false, false, false, true}, {20, 3.5f, false, false, false, true},
-                 {20.5f, 0.5f, false, false, true, false}, {30, 0.5f, false, false, true, false}, {30.5f, 0, true, true, false, false}};
+    } cases[] = {{1, 0, true, true, false, false},      {1.5f, 3.5f, false, false, false, true},
+                 {20, 3.5f, false, false, false, true}, {20.5f, 0.5f, false, false, true, false},
+                 {30, 0.5f, false, false, true, false}, {30.5f, 0, true, true, false, false}};
     for (const auto& c : cases) {
         PathDogScene f;
         f.player->transform.localPosition = {0, 0, -c.dist};

@@ -35,8 +35,8 @@ TEST(ClampAngleTest, WrapsOnceThenClamps) {
     const struct {
         float a, min, max, expected;
     } cases[] = {
-        {45, -20, 80, 45},     {100, -20, 80, 80},  {-30, -20, 80, -20}, {370, -90, 90, 10},
-        {-400, -90, 90, -40},  {-360, -90, 90, -90}, {720, -90, 90, 90},  {-725, -400, 400, -365},
+        {45, -20, 80, 45},    {100, -20, 80, 80},   {-30, -20, 80, -20}, {370, -90, 90, 10},
+        {-400, -90, 90, -40}, {-360, -90, 90, -90}, {720, -90, 90, 90},  {-725, -400, 400, -365},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(ClampAngle(c.a, c.min, c.max), c.expected) << c.a;
 }
@@ -127,7 +127,13 @@ TEST_F(InputScene, TouchFieldTakesThePointerIdAsATouchIndexAndFallsBackToTheMous
         int pointerId;
         int touches;
         bool fromTouch;
-    } cases[] = {{kMousePointerId, 1, false}, {-5, 2, false}, {0, 1, true}, {1, 2, true}, {1, 1, false}, {3, 2, false}, {0, 0, false}};
+    } cases[] = {{kMousePointerId, 1, false},
+                 {-5, 2, false},
+                 {0, 1, true},
+                 {1, 2, true},
+                 {1, 1, false},
+                 {3, 2, false},
+                 {0, 0, false}};
     for (const auto& c : cases) {
         auto* field = scene->CreateObject("Area")->AddComponent<FixedTouchField>();
         InputFeed::SetMousePosition({500, 400});
@@ -221,7 +227,8 @@ TEST(LiquidAnimTest, FewerFramesThanCellsNeverShowsAFrameThatWasNotCut) {
 TEST(LiquidAnimTest, DestroyingItFreesItsFramesAndLeavesTheAtlas) {
     LiquidScene s;
     s.engine.StepFrames(10);
-    std::vector<std::weak_ptr<Texture2D>> frames(s.liquid->_animationTexture.begin(), s.liquid->_animationTexture.end());
+    std::vector<std::weak_ptr<Texture2D>> frames(s.liquid->_animationTexture.begin(),
+                                                 s.liquid->_animationTexture.end());
     const uint64_t atlasVersion = s.atlas->version();
     Destroy(s.water);
     s.engine.Step(kDt);

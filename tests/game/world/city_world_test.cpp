@@ -87,8 +87,8 @@ TEST(GameplayWorldTest, TheDogLeadsARiderWhoKeepsUpToTheCheckpointThroughTraffic
         rider->transform.SetPosition(trail);
         f.Step();
     }
-    ASSERT_TRUE(ai->chaseAgainFlag) << "the dog never reached the checkpoint; it stands at " << dog->transform.position().x << ", "
-                                    << dog->transform.position().z;
+    ASSERT_TRUE(ai->chaseAgainFlag) << "the dog never reached the checkpoint; it stands at "
+                                    << dog->transform.position().x << ", " << dog->transform.position().z;
     const Vec3 checkpoint = f.table.levels[0].checkpoint.position;
     EXPECT_LT(glm::distance(dog->transform.position(), checkpoint), game::world::kGoalReachedDistance);
     // 130 m of streets at the leading speed, with a little slack for corners and traffic.

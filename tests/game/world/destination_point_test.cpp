@@ -57,13 +57,15 @@ TEST(DestinationPoint, WakesTheArmedEnemiesOnlyInTheirLevels) {
             if (auto* ai = g->GetComponent<kits::EnemyAI>()) {
                 ++enemies;
                 const bool on = ai->enabled() && g->GetComponent<kits::CharacterDamage>()->enabled() &&
-                                g->GetComponent<kits::EnemyAttack>()->enabled() && g->GetComponent<AudioSource>()->enabled();
+                                g->GetComponent<kits::EnemyAttack>()->enabled() &&
+                                g->GetComponent<AudioSource>()->enabled();
                 awake += on && g->activeInHierarchy();
             }
             return false;
         });
         if (armed) {
-            EXPECT_EQ(awake, int(game::Level3::instance->enemies.size())) << "every enemy of the list, not only the counted";
+            EXPECT_EQ(awake, int(game::Level3::instance->enemies.size()))
+                << "every enemy of the list, not only the counted";
             EXPECT_GE(awake, level % 8 == 6 ? 3 : 2);
         } else {
             EXPECT_EQ(awake, 0);

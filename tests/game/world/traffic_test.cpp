@@ -30,7 +30,9 @@ struct TrafficFixture : ::testing::Test {
     }
     static TrafficTrigger* TriggerOf(GameObject* v) { return v->FindChild("Trigger")->GetComponent<TrafficTrigger>(); }
     static kits::SplineFollower* Drive(GameObject* v) { return v->GetComponent<kits::SplineFollower>(); }
-    static bool WheelSpins(GameObject* v, int i) { return v->GetChild(i)->GetComponent<kits::RotationTween>()->enabled(); }
+    static bool WheelSpins(GameObject* v, int i) {
+        return v->GetChild(i)->GetComponent<kits::RotationTween>()->enabled();
+    }
     static bool Driving(GameObject* v) {
         bool wheels = true;
         for (int i = 0; i < 4; ++i) wheels = wheels && WheelSpins(v, i);
@@ -51,10 +53,18 @@ TEST_F(TrafficFixture, OnlyThePlayerTheDogsAndOtherVehiclesStopIt) {
         const char* tag;
         bool stops;
     } cases[] = {
-        {"collider_01", "Untagged", true}, {"FPS Player", "Player", true},   {"DalmatianLP", "Dog", true},
-        {"DobermannLP", "Dog", true},      {"GermanShepherdLP", "Dog", true}, {"Car 9", "traffic", true},
-        {"Bus 2", "bus", true},            {"Pedestrian", "innocent", false}, {"Trigger", "Untagged", false},
-        {"Bus 2", "bustyres", false},      {"dalmatianlp", "Dog", false},     {"K9 Partner", "Dog", false},
+        {"collider_01", "Untagged", true},
+        {"FPS Player", "Player", true},
+        {"DalmatianLP", "Dog", true},
+        {"DobermannLP", "Dog", true},
+        {"GermanShepherdLP", "Dog", true},
+        {"Car 9", "traffic", true},
+        {"Bus 2", "bus", true},
+        {"Pedestrian", "innocent", false},
+        {"Trigger", "Untagged", false},
+        {"Bus 2", "bustyres", false},
+        {"dalmatianlp", "Dog", false},
+        {"K9 Partner", "Dog", false},
     };
     float x = 0;
     for (const auto& c : cases) {
@@ -164,7 +174,8 @@ TEST_F(TrafficFixture, NoVehicleStartsNearAKeptClearPoint) {
     for (const auto& child : t->children()) {
         if (!child->GetComponent<kits::SplineFollower>()) continue;
         ++vehicles;
-        for (const Vec3& k : keep) EXPECT_GE(glm::distance(child->transform.position(), k), game::world::kKeepClearRadius) << child->name;
+        for (const Vec3& k : keep)
+            EXPECT_GE(glm::distance(child->transform.position(), k), game::world::kKeepClearRadius) << child->name;
     }
     EXPECT_GE(vehicles, 15);
 }

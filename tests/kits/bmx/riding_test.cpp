@@ -2,9 +2,9 @@
 
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
+#include "kits/bmx/bike_control_hub.h"
 #include "kits/bmx/bike_model.h"
 #include "kits/bmx/riding_camera.h"
-#include "kits/bmx/bike_control_hub.h"
 #include "kits/touch/control_layouts.h"
 
 using namespace k9;

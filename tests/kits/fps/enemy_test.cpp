@@ -53,7 +53,8 @@ TEST_F(EnemyFixture, TheSameSeedMissesTheSameShots) {
         FpsPlayerRig p = BuildFpsPlayer(s, {.active = true});
         p.health->maxHealth = p.health->health = 10000;
         ArmedEnemyRig en = BuildArmedEnemy(s, {.position = {0, 0, 8}, .seed = seed});
-        for (Component* c : std::initializer_list<Component*>{en.ai, en.damage, en.attack, en.audio}) c->SetEnabled(true);
+        for (Component* c : std::initializer_list<Component*>{en.ai, en.damage, en.attack, en.audio})
+            c->SetEnabled(true);
         e.Advance(20.0f);
         return std::pair{en.attack->shotsFired(), en.attack->shotsLanded()};
     };

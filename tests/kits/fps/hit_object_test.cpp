@@ -85,7 +85,7 @@ TEST_F(ShotFixture, HookRunsAfterTheDamageAndNeverForTheSecondCast) {
     Gun().HitObject(HitOn(torso), {0, 0, 1}, true);
     EXPECT_EQ(hookCalls.size(), 1u);
     EXPECT_FLOAT_EQ(enemy.damage->hitPoints, before - 2 * Gun().stats.damage);  // a second cast still hurts
-    EXPECT_EQ(Gun().fleshImpactsDrawn, 1);  // but draws nothing
+    EXPECT_EQ(Gun().fleshImpactsDrawn, 1);                                      // but draws nothing
 }
 
 TEST_F(ShotFixture, ShotsCastARayThenASecondCastThroughTheSameRoutine) {
@@ -95,7 +95,7 @@ TEST_F(ShotFixture, ShotsCastARayThenASecondCastThroughTheSameRoutine) {
     auto* prop = crate->AddComponent<DestructibleProp>();
     prop->hitPoints = 100;
     ASSERT_TRUE(FireAt(1));
-    EXPECT_EQ(hookCalls.size(), 1u);                          // first cast only
+    EXPECT_EQ(hookCalls.size(), 1u);                                 // first cast only
     EXPECT_FLOAT_EQ(prop->hitPoints, 100 - 2 * Gun().stats.damage);  // both casts struck and damaged
     EXPECT_EQ(CountNamed(kImpactName), 1);
     EXPECT_EQ(CountNamed(kBulletMarkName), 1);

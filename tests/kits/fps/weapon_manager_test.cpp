@@ -36,9 +36,8 @@ TEST_F(ManagerFixture, FirstSlotIsTheStoredGunPlusTwoWhenCarriedElseSlotZero) {
         bool warns;
     };
     const Case cases[] = {
-        {0, true, 2, false}, {4, true, 6, false}, {2, true, 4, false},
-        {3, false, 0, false},  // not carried: slot 0
-        {5, true, 2, true},    {-1, true, 2, true},  // outside the shop: gun 0, with a warning
+        {0, true, 2, false}, {4, true, 6, false}, {2, true, 4, false}, {3, false, 0, false},  // not carried: slot 0
+        {5, true, 2, true},  {-1, true, 2, true},  // outside the shop: gun 0, with a warning
     };
     for (const Case& c : cases) {
         Engine e;

@@ -153,8 +153,9 @@ TEST_F(LayoutFixture, EveryControlSaysWhatItDoesAndItsCaptionTakesNoPress) {
     const struct {
         const char* path;
         const char* caption;
-    } controls[] = {{"controls_bmx/SteerLeft", "<"}, {"controls_bmx/SteerRight", ">"}, {"controls_bmx/Pedal", "PEDAL"},
-                    {"controls_bmx/Brake", "BRAKE"}, {"controls_shooter/Fire", "FIRE"}, {"controls_shooter/Reload", "RELOAD"},
+    } controls[] = {{"controls_bmx/SteerLeft", "<"},           {"controls_bmx/SteerRight", ">"},
+                    {"controls_bmx/Pedal", "PEDAL"},           {"controls_bmx/Brake", "BRAKE"},
+                    {"controls_shooter/Fire", "FIRE"},         {"controls_shooter/Reload", "RELOAD"},
                     {"controls_shooter/NextWeapon", "GUN >>"}, {"controls_shooter/MoveStick", "MOVE"},
                     {"controls_shooter/LookPad/Ring", "LOOK"}};
     for (const auto& c : controls) {

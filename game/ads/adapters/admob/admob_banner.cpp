@@ -55,7 +55,8 @@ void AdmobBanner::LoadAd(BannerSize bannerSize, BannerPosition bannerPosition) {
     });
     handlerIds_[2] = bannerView->OnAdOpening.Add([post] { post(&AdmobBanner::HandleOnAdOpened); });
     handlerIds_[3] = bannerView->OnAdClosed.Add([post] { post(&AdmobBanner::HandleOnAdClosed); });
-    handlerIds_[4] = bannerView->OnAdLeavingApplication.Add([post] { post(&AdmobBanner::HandleOnAdLeavingApplication); });
+    handlerIds_[4] =
+        bannerView->OnAdLeavingApplication.Add([post] { post(&AdmobBanner::HandleOnAdLeavingApplication); });
     if (auto request = SetConsent(Adconsent)) bannerView->LoadAd(*request);
 }
 

@@ -19,14 +19,18 @@ void AdmobInterstitial::Initialize(const std::string& id, const std::string&, Co
 void AdmobInterstitial::CreateAd() {
     interstitial = std::make_unique<sdk::admob::InterstitialAd>(adUnitId_);
     interstitial->OnAdLoaded.Add([this] { SdkEventQueue::Post([this] { HandleOnAdLoaded(); }); });
-    interstitial->OnAdFailedToLoad.Add(
-        [this](sdk::admob::AdFailedToLoadEventArgs a) { SdkEventQueue::Post([this, a] { HandleOnAdFailedToLoad(a); }); });
+    interstitial->OnAdFailedToLoad.Add([this](sdk::admob::AdFailedToLoadEventArgs a) {
+        SdkEventQueue::Post([this, a] { HandleOnAdFailedToLoad(a); });
+    });
     interstitial->OnAdOpening.Add([this] { SdkEventQueue::Post([this] { HandleOnAdOpened(); }); });
     interstitial->OnAdClosed.Add([this] { SdkEventQueue::Post([this] { HandleOnAdClosed(); }); });
-    interstitial->OnAdLeavingApplication.Add([this] { SdkEventQueue::Post([this] { HandleOnAdLeavingApplication(); }); });
+    interstitial->OnAdLeavingApplication.Add(
+        [this] { SdkEventQueue::Post([this] { HandleOnAdLeavingApplication(); }); });
 }
 
-std::optional<sdk::admob::AdRequest> AdmobInterstitial::SetConsent(Consent consent) const { return ConsentRequest(consent); }
+std::optional<sdk::admob::AdRequest> AdmobInterstitial::SetConsent(Consent consent) const {
+    return ConsentRequest(consent);
+}
 
 void AdmobInterstitial::LoadAd() {
     if (!interstitial) return;

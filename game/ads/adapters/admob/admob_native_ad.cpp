@@ -20,15 +20,16 @@ void AdmobNativeAd::Initialize(const std::string& id, const std::string&, Consen
     adLoader = AdLoader::Builder(id).ForUnifiedNativeAd().Build();
     adLoader->OnUnifiedNativeAdLoaded.Add(
         [this](UnifiedNativeAdEventArgs a) { SdkEventQueue::Post([this, a] { AdmobNativeAdLoaded(a); }); });
-    adLoader->OnAdFailedToLoad.Add([this](AdFailedToLoadEventArgs a) { SdkEventQueue::Post([this, a] { AdmobNativeAdFailed(a); }); });
+    adLoader->OnAdFailedToLoad.Add(
+        [this](AdFailedToLoadEventArgs a) { SdkEventQueue::Post([this, a] { AdmobNativeAdFailed(a); }); });
     adLoader->OnNativeAdClicked.Add([this] { SdkEventQueue::Post([this] { AdmobNativeAdClicked(); }); });
     adLoader->OnNativeAdImpression.Add([this] { SdkEventQueue::Post([this] { AdmobNativeAdImpression(); }); });
 }
 
 std::optional<AdRequest> AdmobNativeAd::SetConsent(Consent consent) const { return ConsentRequest(consent); }
 
-void AdmobNativeAd::LoadAd(k9::GameObject* registerObject_, k9::Image* adIcon_, k9::Image* adChoices_, k9::Text* adHeadline_,
-                           k9::Text* adCallToAction_) {
+void AdmobNativeAd::LoadAd(k9::GameObject* registerObject_, k9::Image* adIcon_, k9::Image* adChoices_,
+                           k9::Text* adHeadline_, k9::Text* adCallToAction_) {
     registerObject = registerObject_;
     adIcon = adIcon_;
     adChoices = adChoices_;
@@ -64,7 +65,9 @@ void AdmobNativeAd::AdmobNativeAdLoaded(const UnifiedNativeAdEventArgs& args) {
     Logs::ShowLog("Showing Admob Native Ad", LogType::Log);
 }
 
-void AdmobNativeAd::AdmobNativeAdFailed(const AdFailedToLoadEventArgs&) { Logs::ShowLog("Admob Native Ad Failed to Load", LogType::Log); }
+void AdmobNativeAd::AdmobNativeAdFailed(const AdFailedToLoadEventArgs&) {
+    Logs::ShowLog("Admob Native Ad Failed to Load", LogType::Log);
+}
 void AdmobNativeAd::AdmobNativeAdClicked() { Logs::ShowLog("Admob Native Ad clicked", LogType::Log); }
 void AdmobNativeAd::AdmobNativeAdImpression() { Logs::ShowLog("Admob Native Ad Impression", LogType::Log); }
 

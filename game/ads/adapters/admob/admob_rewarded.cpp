@@ -16,10 +16,13 @@ void AdmobRewarded::Initialize(const std::string& id, const std::string&, Consen
     rewardedAd = std::make_unique<RewardedAd>(id);
     Adconsent = consent;
     rewardedAd->OnAdLoaded.Add([this] { SdkEventQueue::Post([this] { HandleRewardedAdLoaded(); }); });
-    rewardedAd->OnAdFailedToLoad.Add([this](AdErrorEventArgs a) { SdkEventQueue::Post([this, a] { HandleRewardedAdFailedToLoad(a); }); });
+    rewardedAd->OnAdFailedToLoad.Add(
+        [this](AdErrorEventArgs a) { SdkEventQueue::Post([this, a] { HandleRewardedAdFailedToLoad(a); }); });
     rewardedAd->OnAdOpening.Add([this] { SdkEventQueue::Post([this] { HandleRewardedAdOpening(); }); });
-    rewardedAd->OnAdFailedToShow.Add([this](AdErrorEventArgs a) { SdkEventQueue::Post([this, a] { HandleRewardedAdFailedToShow(a); }); });
-    rewardedAd->OnUserEarnedReward.Add([this](Reward r) { SdkEventQueue::Post([this, r] { HandleUserEarnedReward(r); }); });
+    rewardedAd->OnAdFailedToShow.Add(
+        [this](AdErrorEventArgs a) { SdkEventQueue::Post([this, a] { HandleRewardedAdFailedToShow(a); }); });
+    rewardedAd->OnUserEarnedReward.Add(
+        [this](Reward r) { SdkEventQueue::Post([this, r] { HandleUserEarnedReward(r); }); });
     rewardedAd->OnAdClosed.Add([this] { SdkEventQueue::Post([this] { HandleRewardedAdClosed(); }); });
 }
 

@@ -37,7 +37,8 @@ void UnityBanner::LoadAd(BannerSize size, BannerPosition position) {
     bannerSize = size;
     bannerPosition = position;
     bannerLoadOptions = std::make_shared<u::BannerLoadOptions>();
-    bannerLoadOptions->SetErrorCallback([this](const std::string& m) { SdkEventQueue::Post([this, m] { BannerLoadErrorCallBack(m); }); });
+    bannerLoadOptions->SetErrorCallback(
+        [this](const std::string& m) { SdkEventQueue::Post([this, m] { BannerLoadErrorCallBack(m); }); });
     bannerLoadOptions->SetLoadCallback([this] { SdkEventQueue::Post([this] { BannerLoaded(); }); });
     Advertisement::Banner::SetPosition(GetAdPosition(bannerPosition));
     Advertisement::Banner::Load(placementID, bannerLoadOptions);

@@ -21,10 +21,8 @@ void UnityInterstitial::SetConsent(Consent consent) { UnityAds::SetConsent(conse
 void UnityInterstitial::LoadAd() { Advertisement::Load(placementID); }
 
 bool UnityInterstitial::isAdLoaded() {
-    if (Advertisement::IsReady(placementID))
-        Logs::ShowLog("Unity Ads Interstitial Loaded", LogType::Log);
-    else
-        Logs::ShowLog("Unity Ads Interstitial not Loaded", LogType::Log);
+    if (Advertisement::IsReady(placementID)) Logs::ShowLog("Unity Ads Interstitial Loaded", LogType::Log);
+    else Logs::ShowLog("Unity Ads Interstitial not Loaded", LogType::Log);
     return Advertisement::IsReady(placementID);
 }
 
