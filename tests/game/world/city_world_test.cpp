@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/assets.h"
 #include "engine/core/core.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
@@ -72,10 +75,13 @@ TEST(GameplayWorldTest, TheSceneCarriesTheMeshTrafficFountainAndDogAI) {
 TEST(GameplayWorldTest, EveryLevelsDogRunsRoundTheSolidPartsOfItsPlace) {
     // A place's solids left out of the mesh sent the dog through the stadium's
     // bowl and the bike behind it into the wall, so the bomber got through.
-    const game::LevelTable table = game::LevelTable::BuiltIn();
+    k9::Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets");
+    const game::LevelTable table = game::LevelTable::Load();  // the shipped levels name their places
     int placesSeen = 0;
     for (int level = 0; level < int(table.levels.size()); ++level) {
-        k9test::GameplayFixture f(WithWorld(level));
+        k9test::GameplayOptions o = WithWorld(level);
+        o.editTable = [&table](game::LevelTable& t) { t = table; };
+        k9test::GameplayFixture f(o);
         const auto& mesh = NavSystem::Get().navMesh();
         ASSERT_TRUE(mesh) << "level " << level;
         std::vector<Bounds> solids;
