@@ -378,7 +378,8 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     std::vector<std::string> placeNames;
     for (const LevelEntry& e : table.levels) placeNames.push_back(e.place);
     levels::BuildMissions(scene, ui, placeNames);
-    // The nav mesh (built here, on the loader thread) around the buildings and the solid parts of the level's place.
+    // The nav mesh (built here, on the loader thread) around the buildings and the solid parts of the level's
+    // place, so a dog walks round a stadium instead of through it (and the bike behind it into its wall).
     const int level = General::CurrentLevel;
     if (GameObject* city = ui.Environment_Template.get())
         world::AddNavMeshToScene(scene, *city,
