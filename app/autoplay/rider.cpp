@@ -24,6 +24,8 @@ constexpr float kWallClearance = 2.5f;   // the dog hugs corners; the bike keeps
 constexpr float kCheckpointNearDog = 8.0f;
 constexpr float kStuckAfter = 1.2f;  // seconds pedalling without moving
 constexpr float kReverseFor = 1.4f;
+constexpr float kStuckSamePlace = 4.0f;  // metres: a stop this close to the last is the same obstacle
+constexpr int kMaxBackOffs = 3;
 
 k9::Vec3 Flat(k9::Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -88,6 +90,8 @@ void Rider::Reset() {
     dogReachedCheckpoint_ = false;
     stuckTime_ = 0;
     reverseLeft_ = 0;
+    backOffs_ = 0;
+    lastStuckAt_ = k9::Vec3(1e6f);
     commands_.Clear();
     dogEverSeen_ = false;
     checkpointSeen_ = false;
@@ -241,7 +245,12 @@ RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bik
         stuckTime_ += dt;
         if (stuckTime_ > kStuckAfter) {
             stuckTime_ = 0;
-            reverseLeft_ = kReverseFor;
+            // Stuck again near the same place (nose to a car that waits for the bike to
+            // leave): back further each time, until there is room to turn round it.
+            const bool again = glm::length(Flat(at - lastStuckAt_)) < kStuckSamePlace;
+            backOffs_ = again ? std::min(backOffs_ + 1, kMaxBackOffs) : 0;
+            lastStuckAt_ = at;
+            reverseLeft_ = kReverseFor * float(1 + backOffs_);
             reverseSteer_ = steer >= 0 ? -1.0f : 1.0f;
         }
     } else {

@@ -41,6 +41,8 @@ private:
     float stuckTime_ = 0;
     float reverseLeft_ = 0;
     float reverseSteer_ = 1;
+    int backOffs_ = 0;  // back-offs in a row at one obstacle
+    k9::Vec3 lastStuckAt_{1e6f};
     RidingKeys keys_;
     DelayLine<RideCommand> commands_;
     k9::Vec3 lastSeenDog_{0};
