@@ -14,6 +14,7 @@
 #include "engine/render/dynamic_resolution.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_view.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace k9::platform {
@@ -84,7 +85,10 @@ private:
     bool EnsureSceneTarget(int width, int height);
     void ReadQueries();
     void DrawWorld(const RenderView& view);
-    void SetAtmosphereUniforms(const RenderView& view);
+    struct WorldProgram;
+    void SetAtmosphereUniforms(const RenderView& view, const WorldProgram& w);
+    // Drawn with the program that samples a texture; the rest skip the sampler.
+    static bool TexturedBatch(const RenderBatch& b);
     void DrawSky(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
@@ -92,7 +96,13 @@ private:
     void FlushUi();
 
     bool ready_ = false;
-    GlProgram worldProgram_;
+    struct WorldProgram {
+        GlProgram program;
+        int viewProj = -1, texSt = -1, color = -1, glow = -1, alpha = -1, lightDir = -1, lightColor = -1,
+            ambient = -1, tex = -1, eye = -1, eyeForward = -1, fogColor = -1, fogRange = -1;
+    };
+    // The world's programs: [0] with a texture, [1] flat colour.
+    WorldProgram world_[2];
     GlProgram uiProgram_;
     GlProgram skyProgram_;
     unsigned skyVao_ = 0;
@@ -135,9 +145,6 @@ private:
     uint64_t frames_ = 0;
 
     int uOdViewProj_ = -1;
-    // World uniforms.
-    int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
-    int uEye_ = -1, uEyeForward_ = -1, uFogColor_ = -1, uFogRange_ = -1;
     // Sky uniforms.
     int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1,
         uSkySunDisc_ = -1;
