@@ -175,7 +175,7 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
 // Levels 0 (the busiest to draw: the most people, blocks and triangles in view),
 // 4 and 12, at full resolution and with the resolution following the frame time.
 BENCHMARK(BM_RenderGameplayFrame)
-    ->ArgsProduct({{0, 4, 12}, {100, 0}})
+    ->ArgsProduct({{0, 4, 12}, {100, 60, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -168,6 +168,32 @@ constexpr int kInstanceFloats = 16;
 constexpr int kBands = 4;
 constexpr float kBandEnd[kBands - 1] = {15.0f, 40.0f, 100.0f};
 
+// Past the last band's start round things get six segments of their own:
+// the far meshes, after the kinds in the renderer's mesh table.
+constexpr int kFarSphere = kMeshKindCount, kFarCylinder = kMeshKindCount + 1, kFarCapsule = kMeshKindCount + 2;
+constexpr int kFarSegments = 6;
+
+// Round meshes far off drawn with fewer segments: past 40 m a wheel or a trunk
+// is a few pixels across and the low mesh's outline is within a pixel of the
+// full one; a head (a full sphere) gets its low mesh past 15 m; past 100 m,
+// six segments.
+int MeshForBand(MeshKind k, int band) {
+    const bool far = band >= kBands - 1;
+    switch (k) {
+        case MeshKind::Sphere: return far ? kFarSphere : band >= 1 ? int(MeshKind::LowSphere) : int(k);
+        case MeshKind::LowSphere: return far ? kFarSphere : int(k);
+        case MeshKind::Cylinder: return far ? kFarCylinder : band >= 2 ? int(MeshKind::LowCylinder) : int(k);
+        case MeshKind::LowCylinder: return far ? kFarCylinder : int(k);
+        case MeshKind::Capsule: return far ? kFarCapsule : band >= 2 ? int(MeshKind::LowCapsule) : int(k);
+        case MeshKind::LowCapsule: return far ? kFarCapsule : int(k);
+        default: return int(k);
+    }
+}
+
+// Under this on-screen size (its bounding sphere's diameter, in pixels of the
+// screen's height) a thing covers a pixel or two at most, flickering: not drawn.
+constexpr float kMinPixels = 1.5f;
+
 TextAlign HorizontalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperCenter:
@@ -305,8 +331,11 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::CreateMeshes() {
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        const MeshData& data = ProceduralMesh(MeshKind(k));
+    const MeshData far[kFarMeshes] = {GenerateMesh(MeshKind::Sphere, kFarSegments),
+                                      GenerateMesh(MeshKind::Cylinder, kFarSegments),
+                                      GenerateMesh(MeshKind::Capsule, kFarSegments)};
+    for (int k = 0; k < kMeshKindCount + kFarMeshes; ++k) {
+        const MeshData& data = k < kMeshKindCount ? ProceduralMesh(MeshKind(k)) : far[k - kMeshKindCount];
         std::vector<float> interleaved;
         interleaved.reserve(data.positions.size() * 8);
         for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -458,27 +487,45 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     // depth test throws hidden fragments away before they are shaded: on a
     // software rasteriser that is most of the frame's cost.
     const Vec3 eye = view.cameraPosition;
-    auto order = [](MeshKind k) { return k == MeshKind::Grid || k == MeshKind::Plane ? 1 : 0; };
-    // Within a band the flat colours go together and the textured ones after:
-    // two programs, one switch between them.
+    const Vec3 forward = -glm::normalize(Vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    // Pixels per metre of size at one metre of depth, on the screen's height.
+    const float pixelsAtOne = view.projection[1][1] * 0.5f * float(std::max(1, fbHeight_ > 0 ? fbHeight_ : view.height));
+    // Within a band the textured batches go first: they are the windows, lane
+    // marks and crossings laid over walls and roads, so what they cover is not
+    // shaded twice. Two programs, one switch between them.
     auto textured = [&](size_t i) { return TexturedBatch(view.batches[i]) ? 1 : 0; };
     batchOrder_.resize(view.batches.size());
     for (size_t i = 0; i < batchOrder_.size(); ++i) batchOrder_[i] = i;
-    std::stable_sort(batchOrder_.begin(), batchOrder_.end(), [&](size_t a, size_t b) {
-        const int ga = order(view.batches[a].mesh), gb = order(view.batches[b].mesh);
-        return ga != gb ? ga < gb : textured(a) < textured(b);
-    });
+    std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
+                     [&](size_t a, size_t b) { return textured(a) > textured(b); });
     // A batch spans the whole city, so each is drawn in distance bands, every
     // batch's near band before any far one: the walls near the camera hide the
-    // blocks behind them whichever batch they are in.
+    // blocks behind them whichever batch they are in. What lies flat on the
+    // ground (the ground, roads, pavements, markings) goes after all of it,
+    // the highest layer first, so each layer is shaded only where nothing
+    // stands on it and nothing lies over it.
     instanceData_.clear();
+    underlay_.clear();
     bandStart_.assign(view.batches.size() * (kBands + 1), 0);
     for (size_t bi : batchOrder_) {
         const RenderBatch& b = view.batches[bi];
+        const MeshData& shape = ProceduralMesh(b.mesh);
         depthOrder_.clear();
         for (size_t i = 0; i < b.models.size(); ++i) {
-            Vec3 d = Vec3(b.models[i][3]) - eye;
-            depthOrder_.emplace_back(glm::dot(d, d), i);
+            const Mat4& m = b.models[i];
+            Vec3 d = Vec3(m[3]) - eye;
+            const float depth = glm::dot(d, forward);
+            const float diameter = 2 * shape.boundingRadius *
+                                   std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            if (depth > diameter && diameter * pixelsAtOne < kMinPixels * depth) {
+                ++stats_.tinySkipped;
+                continue;
+            }
+            float top = 0;
+            if (LiesOnGround(b.models[i], b.mesh, shape, &top))
+                underlay_.push_back({top, glm::dot(d, d), bi, i});
+            else
+                depthOrder_.emplace_back(glm::dot(d, d), i);
         }
         std::sort(depthOrder_.begin(), depthOrder_.end());
         size_t* bands = &bandStart_[bi * (kBands + 1)];
@@ -494,13 +541,26 @@ void GlRenderer::DrawWorld(const RenderView& view) {
         while (band < kBands) bands[++band] = at;
     }
     draws_.clear();
-    for (int group = 0; group < 2; ++group)
-        for (int band = 0; band < kBands; ++band)
-            for (size_t bi : batchOrder_) {
-                if (order(view.batches[bi].mesh) != group) continue;
-                const size_t* bands = &bandStart_[bi * (kBands + 1)];
-                if (bands[band + 1] > bands[band]) draws_.push_back({bi, bands[band], bands[band + 1] - bands[band]});
-            }
+    for (int band = 0; band < kBands; ++band)
+        for (size_t bi : batchOrder_) {
+            const size_t* bands = &bandStart_[bi * (kBands + 1)];
+            if (bands[band + 1] > bands[band])
+                draws_.push_back(
+                    {bi, bands[band], bands[band + 1] - bands[band], MeshForBand(view.batches[bi].mesh, band)});
+        }
+    // The flat layers, highest first; a run of one batch's instances is one draw.
+    std::sort(underlay_.begin(), underlay_.end(), [](const Underlay& a, const Underlay& b) {
+        return a.top != b.top ? a.top > b.top : a.distance2 < b.distance2;
+    });
+    for (const Underlay& u : underlay_) {
+        const size_t at = instanceData_.size() / kInstanceFloats;
+        const float* f = glm::value_ptr(view.batches[u.batch].models[u.instance]);
+        instanceData_.insert(instanceData_.end(), f, f + kInstanceFloats);
+        if (!draws_.empty() && draws_.back().batch == u.batch && draws_.back().start + draws_.back().count == at)
+            ++draws_.back().count;
+        else
+            draws_.push_back({u.batch, at, 1, int(view.batches[u.batch].mesh)});
+    }
     if (instanceData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
@@ -564,7 +624,7 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             Color c = mat ? mat->color : Color::White();
             if ((c.a < 0.999f) != (pass == 1)) continue;
 
-            const GpuMesh& mesh = meshes_[int(b.mesh)];
+            const GpuMesh& mesh = meshes_[draw.mesh];
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             for (int col = 0; col < 4; ++col)
@@ -593,6 +653,23 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+bool GlRenderer::LiesOnGround(const Mat4& model, MeshKind mesh, const MeshData& shape, float* top) {
+    const float flatY = model[3].y + shape.boundsMax.y * model[1].y;
+    if (mesh == MeshKind::Grid || mesh == MeshKind::Plane) {
+        *top = flatY;
+        return true;
+    }
+    if (mesh != MeshKind::Box) return false;
+    // Upright, thin, wide, and low: a slab on the ground.
+    const float up = glm::length(Vec3(model[1]));
+    if (up <= 0 || model[1].y < 0.99f * up) return false;
+    const float thick = up * (shape.boundsMax.y - shape.boundsMin.y);
+    const float wide = std::max(glm::length(Vec3(model[0])) * (shape.boundsMax.x - shape.boundsMin.x),
+                                glm::length(Vec3(model[2])) * (shape.boundsMax.z - shape.boundsMin.z));
+    *top = flatY;
+    return thick < 0.3f && wide >= 8.0f && flatY < 0.5f;
 }
 
 bool GlRenderer::TexturedBatch(const RenderBatch& b) {

@@ -25,6 +25,7 @@ struct GlFrameStats {
     int uiDrawCalls = 0;
     int instances = 0;
     int triangles = 0;
+    int tinySkipped = 0;  // instances too small on screen to draw
     // The 3D pass's size this frame, and the scale of the screen it is.
     int worldWidth = 0, worldHeight = 0;
     float worldScale = 1;
@@ -89,6 +90,9 @@ private:
     void SetAtmosphereUniforms(const RenderView& view, const WorldProgram& w);
     // Drawn with the program that samples a texture; the rest skip the sampler.
     static bool TexturedBatch(const RenderBatch& b);
+    // A slab lying on the ground (or a ground grid or plane): drawn after what
+    // stands on it, the highest first. `top` is its upper face's height.
+    static bool LiesOnGround(const Mat4& model, MeshKind mesh, const MeshData& shape, float* top);
     void DrawSky(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
@@ -118,7 +122,9 @@ private:
     unsigned timeQueries_[2] = {0, 0}, sampleQueries_[2] = {0, 0};
     bool queryPending_[2] = {false, false};
     double lastPixels_ = -1, lastGpuMs_ = -1;
-    GpuMesh meshes_[kMeshKindCount];
+    // Each kind's mesh, then the far meshes of the round kinds.
+    static constexpr int kFarMeshes = 3;
+    GpuMesh meshes_[kMeshKindCount + kFarMeshes];
     unsigned instanceVbo_ = 0;
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
@@ -129,10 +135,16 @@ private:
     // One instanced draw per batch and distance band, nearest bands first.
     struct BandDraw {
         size_t batch, start, count;
+        int mesh;  // into meshes_: the batch's kind, or a lower-detail mesh for far bands
     };
     std::vector<size_t> bandStart_;  // per batch, where each band's instances begin, and the end
     std::vector<BandDraw> draws_;
     std::vector<std::pair<float, size_t>> depthOrder_;
+    struct Underlay {
+        float top, distance2;
+        size_t batch, instance;
+    };
+    std::vector<Underlay> underlay_;
     std::vector<UiVertex> uiVertices_;
     unsigned uiTexture_ = 0;
     int fbWidth_ = 0;
