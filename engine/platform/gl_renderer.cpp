@@ -288,6 +288,10 @@ bool GlRenderer::Init(std::string* error) {
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
 
+    const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gpuName = gpu ? gpu : "";
+    softwareRasteriser_ = gpuName.find("llvmpipe") != std::string::npos ||
+                          gpuName.find("softpipe") != std::string::npos;
     // OpenGL ES 3.0 has neither timer queries nor sample counts.
     queries_ = !GlIsEs();
     if (queries_) {
@@ -374,6 +378,10 @@ void GlRenderer::CreateMeshes() {
 void GlRenderer::SetFramebufferSize(int width, int height) {
     fbWidth_ = width;
     fbHeight_ = height;
+}
+
+void GlRenderer::FinishFrame() {
+    if (ready_ && softwareRasteriser_) glFinish();
 }
 
 void GlRenderer::NoteFrameTime(double cpuMs) { resolution_.NoteFrame(std::max(cpuMs, lastGpuMs_)); }

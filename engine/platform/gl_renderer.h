@@ -31,7 +31,8 @@ struct GlFrameStats {
     float worldScale = 1;
     // From the GPU's own counters, of the last frame they came back for
     // (desktop GL; -1 where the context has none): samples of the 3D pass that
-    // passed the depth test, and the time the GPU spent on the whole frame.
+    // passed the depth test, and the time the GPU spent on the whole frame
+    // (on a software rasteriser, only the time to take the commands in).
     double pixelsShaded = -1;
     double gpuMs = -1;
 };
@@ -60,6 +61,12 @@ public:
     // The time one whole frame took on the CPU (its work, not a wait for the
     // display); the larger of it and the GPU's time moves the resolution.
     void NoteFrameTime(double cpuMs);
+    // Before the swap: on a software rasteriser, waits for the frame's tiles,
+    // so the frame time the resolution follows includes them (there the GPU
+    // is our own CPU, the swap would wait for them anyway, and the timer
+    // query sees only the command stream). Nothing on a real GPU.
+    void FinishFrame();
+    bool softwareRasteriser() const { return softwareRasteriser_; }
     // Shows overdraw instead of the world: each fragment shaded adds to the
     // brightness, so layers drawn over each other show bright.
     void SetOverdrawView(bool on) { overdrawView_ = on; }
@@ -113,7 +120,9 @@ private:
     GlProgram overdrawProgram_;  // built the first time the overdraw view is asked for
     bool overdrawFailed_ = false;
     bool overdrawView_ = false;
-    DynamicResolution resolution_;
+    // Aims at 12 ms a frame, three quarters of a 60 Hz frame, so a spike still fits in one.
+    DynamicResolution resolution_{12.0f};
+    bool softwareRasteriser_ = false;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool sceneTargetFailed_ = false;
