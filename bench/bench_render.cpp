@@ -172,10 +172,12 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
                                fixedPercent ? fmt::format("fixed at {}%", fixedPercent) : "dynamic"));
     platform.Close();
 }
-// Levels 0 (the busiest to draw: the most people, blocks and triangles in view),
-// 4 and 12, at full resolution and with the resolution following the frame time.
+// Levels 0 and 8, the busiest to draw (the most people, blocks and triangles
+// in view; of all fifteen they take the longest, within a few per cent of each
+// other), 4 and 12; at full resolution, at the floor's 60 %, and with the
+// resolution following the frame time.
 BENCHMARK(BM_RenderGameplayFrame)
-    ->ArgsProduct({{0, 4, 12}, {100, 60, 0}})
+    ->ArgsProduct({{0, 4, 8, 12}, {100, 60, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
