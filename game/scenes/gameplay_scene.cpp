@@ -15,6 +15,7 @@
 #include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
+#include "game/level/shop_guns.h"
 #include "game/level/ui_script.h"
 #include "game/scenes/city.h"
 #include "game/scenes/levels.h"
@@ -145,7 +146,8 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark, true);
 
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
-    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});
+    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(
+        scene, {.active = false, .shopGuns = StatsOf(LoadShopGuns()), .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
     prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat);
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
