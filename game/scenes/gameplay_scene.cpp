@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/gun_models.h"
 #include "game/level/foot_hud.h"
+#include "game/level/general.h"
 #include "game/level/loading_roller.h"
 #include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
@@ -23,6 +24,7 @@
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
 #include "game/sound/sound_board.h"
+#include "game/world/city_nav_mesh.h"
 #include "game/world/gameplay_world.h"
 #include "game/world/level_atmosphere.h"
 #include "kits/bmx/bmx_builder.h"
@@ -363,6 +365,16 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
         placeNames.push_back(e.place);
     }
     places::BuildAll(ui.LevelsParent.get(), placeNames);
+    // The dogs' mesh knows the solid parts of the level's place, so a dog walks
+    // round a stadium instead of through it (and the bike behind it into its wall).
+    if (k9::GameObject* city = ui.Environment_Template.get()) {
+        const k9::GameObject* place = nullptr;
+        GameObject* levels = ui.LevelsParent.get();
+        if (levels && General::CurrentLevel >= 0 && General::CurrentLevel < levels->childCount())
+            for (const auto& child : levels->GetChild(General::CurrentLevel)->children())
+                if (child->tag == places::kPlaceTag) place = child.get();
+        world::AddNavMeshToScene(scene, *city, place);
+    }
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }

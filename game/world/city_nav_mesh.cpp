@@ -32,7 +32,7 @@ void AddSolids(k9::NavMeshInput& in, const k9::GameObject& go) {
 
 }  // namespace
 
-k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
+k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot, const k9::GameObject* place) {
     k9::NavMeshInput in;
     if (const k9::GameObject* streets = cityRoot.FindChild("Streets"))
         for (const auto& road : streets->children())
@@ -42,11 +42,13 @@ k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
             if (const k9::GameObject* pavement = block->FindChild("Pavement")) AddTop(in, *pavement);
     for (const char* part : {"Blocks", "Parked", "Edge"})
         if (const k9::GameObject* group = cityRoot.FindChild(part)) AddSolids(in, *group);
+    if (place) AddSolids(in, *place);
     return in;
 }
 
-std::shared_ptr<k9::NavMesh> AddNavMeshToScene(k9::Scene& scene, const k9::GameObject& cityRoot) {
-    std::shared_ptr<k9::NavMesh> mesh = k9::NavMesh::GetOrBuild(CityNavMeshInput(cityRoot));
+std::shared_ptr<k9::NavMesh> AddNavMeshToScene(k9::Scene& scene, const k9::GameObject& cityRoot,
+                                               const k9::GameObject* place) {
+    std::shared_ptr<k9::NavMesh> mesh = k9::NavMesh::GetOrBuild(CityNavMeshInput(cityRoot, place));
     scene.CreateObject(kNavMeshObjectName)->AddComponent<k9::NavMeshHolder>()->mesh = mesh;
     return mesh;
 }
