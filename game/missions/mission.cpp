@@ -55,6 +55,12 @@ void RunningKidnapperShot(const CharacterShot& shot, k9::GameObject* runner) {
     RequestSuccess();
 }
 
+void Mission::BuildLevel(const Stage& stage) const {
+    // The place first: the people stand in front of it, and the level's nav mesh carves out its solids.
+    places::Build(stage.root, stage.place, {stage.site.cp, stage.site.along, stage.site.side});
+    Build(stage);
+}
+
 const Mission& Current() { return ForLevel(General::CurrentLevel); }
 
 }  // namespace game::missions

@@ -30,6 +30,8 @@
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/fps_builder.h"
 #include "kits/fps/weapon.h"
+#include "kits/fps/weapon_manager.h"
+#include "kits/fps/weapon_stats.h"
 #include "kits/minimap/minimap_builder.h"
 #include "kits/touch/touch_builder.h"
 
@@ -78,10 +80,22 @@ Looks MakeLooks() {
     return l;
 }
 
+// Where a point of a shop gun's model lies in its weapon object: every gun is
+// turned to point ahead (the models point along +x) and drawn at its own size,
+// its grip in the palm of the officer's hand.
+constexpr Vec3 kPalm{0, -0.024f, -0.044f};  // the middle of the grip, in the weapon's space
+
+Vec3 InHand(int gun, const Vec3& modelPoint) {
+    const frontend::GunHold hold = frontend::GunHoldOf(gun);
+    const Vec3 d = (modelPoint - hold.grip) * hold.handScale;
+    return kPalm + Vec3(-d.z, d.y, d.x);
+}
+
 void ShopGunModel(GameObject& weapon, int gun) {
     GameObject* model = frontend::BuildGunModel(&weapon, gun, "Model");
-    model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});  // the shop models point along +x
-    model->transform.localScale = Vec3(0.2f);
+    model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});
+    model->transform.localScale = Vec3(frontend::GunHoldOf(gun).handScale);
+    model->transform.localPosition = InHand(gun, Vec3(0));
 }
 
 // A gate over the street where the checkpoint stands, seen from blocks away, so the
@@ -151,7 +165,13 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(
         scene, {.active = false, .shopGuns = StatsOf(LoadShopGuns()), .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
-    prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat);
+    for (int gun = 0; gun < k9::kits::kShopGunCount; ++gun) {
+        k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
+        if (w && w->muzzleFlash)
+            w->muzzleFlash->transform.localPosition = InHand(gun, frontend::GunHoldOf(gun).muzzle) + Vec3(0, 0, 0.05f);
+    }
+    if (k9::kits::Weapon* held = foot.weapons->weaponAt(k9::kits::ShopGunSlot(0)))
+        prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat, held->transform().localPosition + kPalm);
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
@@ -353,28 +373,21 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     auto* tick = controller->AddComponent<k9::AudioSource>();
     tick->playOnAwake = false;
 
-    // Traffic, the dogs' chase on the nav mesh (built here, on the loader thread) and the fountain.
+    // Traffic, the dogs' chase and the fountain.
     world::AddWorldToGameplay(scene, ui, table);
-    // Each level's people, paths, scripts and the shot rules; the direction arrow.
-    levels::BuildMissions(scene, ui);
-    // The market, park, harbour... each level's objective names, at its checkpoint.
+    // Each level's place (market, park, harbour...) and its people, paths, scripts and the shot rules; the
+    // direction arrow.
     std::vector<std::string> placeNames;
-    for (const LevelEntry& e : table.levels) {
-        if (!places::KnownName(e.place))
-            k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
-        placeNames.push_back(e.place);
-    }
-    places::BuildAll(ui.LevelsParent.get(), placeNames);
-    // The dogs' mesh knows the solid parts of the level's place, so a dog walks
-    // round a stadium instead of through it (and the bike behind it into its wall).
-    if (k9::GameObject* city = ui.Environment_Template.get()) {
-        const k9::GameObject* place = nullptr;
-        GameObject* levels = ui.LevelsParent.get();
-        if (levels && General::CurrentLevel >= 0 && General::CurrentLevel < levels->childCount())
-            for (const auto& child : levels->GetChild(General::CurrentLevel)->children())
-                if (child->tag == places::kPlaceTag) place = child.get();
-        world::AddNavMeshToScene(scene, *city, place);
-    }
+    for (const LevelEntry& e : table.levels) placeNames.push_back(e.place);
+    levels::BuildMissions(scene, ui, placeNames);
+    // The nav mesh (built here, on the loader thread) around the buildings and the solid parts of the level's
+    // place, so a dog walks round a stadium instead of through it (and the bike behind it into its wall).
+    const int level = General::CurrentLevel;
+    if (GameObject* city = ui.Environment_Template.get())
+        world::AddNavMeshToScene(scene, *city,
+                                 level >= 0 && level < ui.LevelsParent->childCount()
+                                     ? places::Find(ui.LevelsParent->GetChild(level))
+                                     : nullptr);
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }
