@@ -165,7 +165,7 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(
         scene, {.active = false, .shopGuns = StatsOf(LoadShopGuns()), .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
-    for (int gun = 0; gun < k9::kits::kShopGunCount; ++gun) {
+    for (int gun = 0; gun < keys::kGunCount; ++gun) {
         k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
         if (w && w->muzzleFlash)
             w->muzzleFlash->transform.localPosition = InHand(gun, frontend::GunHoldOf(gun).muzzle) + Vec3(0, 0, 0.05f);
