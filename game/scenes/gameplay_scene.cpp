@@ -1,10 +1,12 @@
 #include "game/scenes/gameplay_scene.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -91,11 +93,42 @@ Vec3 InHand(int gun, const Vec3& modelPoint) {
     return kPalm + Vec3(-d.z, d.y, d.x);
 }
 
-void ShopGunModel(GameObject& weapon, int gun) {
+GameObject* GunInHand(GameObject& weapon, int gun) {
     GameObject* model = frontend::BuildGunModel(&weapon, gun, "Model");
     model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});
     model->transform.localScale = Vec3(frontend::GunHoldOf(gun).handScale);
     model->transform.localPosition = InHand(gun, Vec3(0));
+    return model;
+}
+
+void ShopGunModel(GameObject& weapon, int gun) { GunInHand(weapon, gun); }
+
+// The kit draws its own sidearm and baton as plain shapes; the officer carries a
+// dark service pistol and a black baton held in the same fist.
+void ServiceWeaponModels(const k9::kits::FpsPlayerRig& foot) {
+    const k9::MaterialPtr black = Material::Flat({0.08f, 0.08f, 0.09f, 1});
+    const k9::MaterialPtr steel = Material::Flat({0.2f, 0.21f, 0.23f, 1});
+    for (int slot = 0; slot < k9::kits::kKitSlotCount; ++slot) {
+        k9::kits::Weapon* w = foot.weapons->weaponAt(slot);
+        if (!w) continue;
+        GameObject& g = *w->gameObject();
+        if (auto* plain = g.GetComponent<k9::MeshRenderer>()) plain->SetEnabled(false);
+        if (w->stats.magazineSize > 0) {
+            GunInHand(g, 0)->GetComponent<k9::MeshRenderer>()->SetMaterials({steel, steel, black, black});
+            if (w->muzzleFlash)
+                w->muzzleFlash->transform.localPosition = InHand(0, frontend::GunHoldOf(0).muzzle) + Vec3(0, 0, 0.05f);
+            continue;
+        }
+        // Along the fist's grip, leaning forward: a rubber grip, a steel shaft and its tip.
+        const Vec3 axis{0, std::cos(glm::radians(25.0f)), std::sin(glm::radians(25.0f))};
+        auto* r = g.CreateChild("Model")->AddComponent<k9::MeshRenderer>();
+        const Vec3 lean{25, 0, 0};
+        r->parts = {k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm, {0.034f, 0.16f, 0.034f}, 0, lean),
+                    k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm - axis * 0.088f, {0.044f, 0.02f, 0.044f}, 0, lean),
+                    k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm + axis * 0.24f, {0.024f, 0.32f, 0.024f}, 1, lean),
+                    k9::MeshPart::At(k9::MeshKind::Sphere, kPalm + axis * 0.4f, Vec3(0.032f), 1)};
+        r->SetMaterials({black, steel});
+    }
 }
 
 // A gate over the street where the checkpoint stands, seen from blocks away, so the
@@ -165,6 +198,7 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(
         scene, {.active = false, .shopGuns = StatsOf(LoadShopGuns()), .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
+    ServiceWeaponModels(foot);
     for (int gun = 0; gun < keys::kGunCount; ++gun) {
         k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
         if (w && w->muzzleFlash)

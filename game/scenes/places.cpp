@@ -286,6 +286,13 @@ void BusStation(Kit& k) {
     k.Add(MeshKind::Box, {10, 4.5f, 0}, {0.3f, 1.2f, 10}, {0.98f, 0.8f, 0.15f, 1});
     k.Add(MeshKind::Box, {11, 4, 0}, {2, 8, 44}, {0.75f, 0.7f, 0.6f, 1});
     k.Solid({11, 0, 0}, {2, 8, 44});
+    // Seen over the city wall: a lit strip along the canopy's edge and a tall sign at each end.
+    k.Add(MeshKind::Box, {3.05f, 3.5f, 0}, {0.12f, 0.12f, 36}, {2.2f, 2.1f, 1.8f, 1});
+    for (float z : {-19.0f, 19.0f}) {
+        k.Add(MeshKind::Cylinder, {4, 3.5f, z}, {0.25f, 7, 0.25f}, kMetal);
+        k.Add(MeshKind::Box, {4, 7.6f, z}, {0.3f, 2.2f, 2.2f}, {0.15f, 0.5f, 0.3f, 1});
+        k.Add(MeshKind::Box, {3.82f, 7.6f, z}, {0.06f, 1.2f, 1.6f}, {2.0f, 1.9f, 0.6f, 1});
+    }
 }
 
 // Against the building face along the street: x 0 is the face, negative toward the street.
