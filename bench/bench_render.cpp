@@ -20,7 +20,9 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/showcase.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_view.h"
 
 namespace {
 
@@ -183,3 +185,20 @@ BENCHMARK(BM_RenderGameplayFrame)
     ->MinTime(3.0);
 
 }  // namespace
+
+// Our own share of a gameplay frame's drawing: the walk that gathers what the
+// camera sees into batches, without the GL behind it. Arg: the level.
+void BM_RenderViewWalk(benchmark::State& state) {
+    k9::Prefs::OpenInMemory();
+    k9::Assets::SetRoot(std::filesystem::path(K9_BINARY_DIR) / "assets");
+    bench::BenchEngine b;
+    bench::PlayLevelFor(b.engine, int(state.range(0)), 5.0f);
+    k9::RenderView view;
+    for (auto _ : state) {
+        k9::BuildRenderView(k9::Camera::main(), 1280, 720, view);
+        benchmark::DoNotOptimize(view.instanceCount);
+    }
+    state.counters["instances"] = view.instanceCount;
+    state.counters["culled"] = view.culledCount;
+}
+BENCHMARK(BM_RenderViewWalk)->Arg(0)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);

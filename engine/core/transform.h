@@ -49,6 +49,8 @@ public:
 
     Mat4 LocalMatrix() const;
     Mat4 LocalToWorld() const { return Cache().matrix; }
+    // New each time the world pose changes (this or a parent moved); never 0 once read.
+    uint64_t poseMark() const { return Cache().mark; }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }

@@ -21,6 +21,26 @@ struct RenderBatch {
     std::vector<Mat4> models;  // object to world, one per instance
 };
 
+// The static renderers' draws, gathered once into square chunks of the ground.
+struct StaticChunk {
+    struct Item {
+        MaterialPtr material;
+        MeshKind mesh;
+        Mat4 model;
+        float radius;
+    };
+    Vec3 centre{0};
+    float radius = 0;
+    std::vector<Item> items;
+};
+
+struct StaticDraws {
+    // Of the static renderers, their poses and materials when gathered; 0: never gathered.
+    uint64_t signature = 0;
+    std::vector<StaticChunk> chunks;
+    int gathered = 0;  // how many times they were gathered: once per scene while nothing moves
+};
+
 struct RenderView {
     int width = 1280;
     int height = 720;
@@ -49,6 +69,7 @@ struct RenderView {
 
     // Kept between frames so a steady scene reuses its batch storage.
     std::unordered_map<uint64_t, size_t> batchIndex;
+    StaticDraws statics;
 };
 
 // The six planes of a view-projection matrix; a sphere outside any one is not seen.
@@ -56,6 +77,8 @@ class Frustum {
 public:
     explicit Frustum(const Mat4& viewProjection);
     bool SphereVisible(const Vec3& centre, float radius) const;
+    // Wholly inside all six planes.
+    bool SphereInside(const Vec3& centre, float radius) const;
 
 private:
     Vec4 planes_[6];
@@ -71,9 +94,18 @@ public:
     void AddUnculled(const MaterialPtr& material, MeshKind mesh, const Mat4& model);
     bool SphereVisible(const Vec3& centre, float radius) const;
 
+    // Gathering the static renderers: every draw goes into `items`, uncut.
+    void RecordInto(std::vector<StaticChunk::Item>* items) { record_ = items; }
+    // A chunk's draws, each culled as Add would, whole chunks at once where they are out or wholly in.
+    void AddChunk(const StaticChunk& chunk);
+
 private:
+    // 1: wholly seen, 0: partly, -1: not at all.
+    int SphereSeen(const Vec3& centre, float radius) const;
+
     RenderView& view_;
     const Frustum* frustum_;
+    std::vector<StaticChunk::Item>* record_ = nullptr;
 };
 
 // Fills `out` for the camera (null: no world, the clear colour only) with

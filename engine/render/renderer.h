@@ -25,6 +25,13 @@ public:
     // Material of a slot, or null when the list is shorter.
     MaterialPtr MaterialAt(int slot) const;
 
+    // Set by a scene builder on what never moves (the city's buildings, kerbs,
+    // furniture): its draws are gathered once into ground chunks and culled a
+    // chunk at a time. Its pose, materials and being enabled are watched, so
+    // one that moves anyway still draws where it is (the chunks are gathered
+    // again); a change of its mesh or parts is not.
+    bool isStatic = false;
+
     // Adds what this renderer draws this frame.
     virtual void Collect(DrawCollector& out) const = 0;
 

@@ -382,6 +382,8 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     city::Palette palette = city::Palette::Make();
     GameObject* cityTemplate = scene.CreateObject("Environment_Template");
     city::Build(cityTemplate, palette, places::OpenBlocks());
+    // The city stands still: its draws are gathered once, not walked every frame.
+    for (k9::Renderer* r : cityTemplate->GetComponentsInChildren<k9::Renderer>(true)) r->isStatic = true;
     cityTemplate->SetActive(false);
     ui.Environment_Template = cityTemplate;
     std::vector<LevelLook> looks;

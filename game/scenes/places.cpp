@@ -37,6 +37,7 @@ public:
     Kit(GameObject* root, const char* name) {
         go_ = root->CreateChild(name);
         r_ = go_->AddComponent<k9::MeshRenderer>();
+        r_->isStatic = true;  // a place stands still
     }
     // `at` is in the place's frame: x across (toward its side), z along.
     void Add(MeshKind mesh, const Vec3& at, const Vec3& size, const Color& c, float yaw = 0, float roll = 0) {

@@ -155,6 +155,98 @@ TEST_F(RenderViewWalk, DrawDistanceDropsOnlyWhatLiesWhollyBeyondIt) {
     EXPECT_EQ(Frame().instanceCount, 3) << "0: only the camera's far plane";
 }
 
+// What each batch draws, order aside: static renderers must draw what the
+// same renderers walked every frame draw.
+std::vector<std::vector<float>> Drawn(const RenderView& v) {
+    std::vector<std::vector<float>> out;
+    for (const RenderBatch& b : v.batches)
+        for (const Mat4& m : b.models)
+            out.push_back({float(b.material->id()), float(b.mesh), m[3].x, m[3].y, m[3].z, m[0].x});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A city of boxes and kiosks over several chunks, seen from poses that leave
+// chunks behind, partly in view, wholly in view, and past the draw distance.
+TEST_F(RenderViewWalk, StaticRenderersDrawWhatTheWalkDraws) {
+    auto brick = Material::Create("brick");
+    auto glass = Material::Create("glass");
+    std::vector<Renderer*> all;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -6; z <= 6; ++z) {
+            MeshRenderer* r = Box("block", (x + z) % 3 ? brick : glass, Vec3(x * 13.0f, 0, z * 13.0f));
+            if ((x * z) % 4 == 1) {
+                r->parts = {MeshPart::At(MeshKind::Cylinder, {0, 1, 0}, {1, 2, 1}, 0),
+                            MeshPart::At(MeshKind::Box, {2, 0, 0}, {4, 0.2f, 4}, 1)};
+                r->SetMaterials({glass, brick});
+            }
+            all.push_back(r);
+        }
+    // Wider than a chunk: a chunk of its own.
+    MeshRenderer* ground = Box("ground", brick, Vec3(0, -0.05f, 0));
+    ground->transform().localScale = {200, 0.1f, 200};
+    all.push_back(ground);
+
+    struct Pose {
+        Vec3 at, lookAt;
+        float drawDistance;
+    };
+    const Pose poses[] = {{{0, 2, -10}, {0, 2, 10}, 0},     {{0, 2, -10}, {0, 2, 10}, 40},
+                          {{60, 30, 60}, {0, 0, 0}, 0},     {{-90, 2, 0}, {90, 2, 0}, 0},
+                          {{0, 200, 0}, {0, 0, 1}, 0},      {{30, 1, 30}, {31, 1, 25}, 25}};
+    for (const Pose& p : poses) {
+        cam->transform().SetPosition(p.at);
+        cam->transform().LookAt(p.lookAt);
+        RenderSettings::drawDistance = p.drawDistance;
+        for (Renderer* r : all) r->isStatic = false;
+        const RenderView& walked = Frame();
+        const auto expected = Drawn(walked);
+        const int culled = walked.culledCount;
+        for (Renderer* r : all) r->isStatic = true;
+        const RenderView& gathered = Frame();
+        EXPECT_EQ(Drawn(gathered), expected) << "from " << p.at.x << "," << p.at.y << "," << p.at.z;
+        EXPECT_EQ(gathered.culledCount, culled);
+        EXPECT_GT(expected.size(), 0u);
+    }
+    RenderSettings::drawDistance = 0;
+}
+
+TEST_F(RenderViewWalk, StaticRenderersAreGatheredOnceAndAgainWhenOneChanges) {
+    auto grey = Material::Create("grey");
+    auto red = Material::Create("red");
+    GameObject* block = scene.CreateObject("block");
+    MeshRenderer* a = Box("house", grey, Vec3(0, 0, 5), block);
+    MeshRenderer* b = Box("shop", grey, Vec3(3, 0, 5), block);
+    MeshRenderer* mover = Box("mover", grey, Vec3(-3, 0, 5));
+    for (MeshRenderer* r : {a, b}) r->isStatic = true;
+
+    Frame();
+    const int once = Frame().statics.gathered;
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(rs.lastView().statics.gathered, once) << "nothing moved: not gathered again";
+    mover->transform().SetPosition({-4, 0, 5});
+    EXPECT_EQ(Frame().statics.gathered, once) << "a thing that is not static moves on its own";
+    EXPECT_EQ(Frame().FindBatch(grey.get(), MeshKind::Box)->models.size(), 3u);
+
+    // Flagged static, then moved anyway (its parent here): drawn where it now is.
+    block->transform.SetPosition({0, 0, 10});
+    const RenderView& moved = Frame();
+    EXPECT_EQ(moved.statics.gathered, once + 1);
+    std::vector<float> zs;
+    for (const Mat4& m : moved.FindBatch(grey.get(), MeshKind::Box)->models) zs.push_back(m[3].z);
+    std::sort(zs.begin(), zs.end());
+    EXPECT_EQ(zs, (std::vector<float>{5, 15, 15}));
+
+    b->SetMaterial(red);
+    EXPECT_EQ(Frame().InstancesOf(red.get()), 1);
+    a->SetEnabled(false);
+    EXPECT_EQ(Frame().InstancesOf(grey.get()), 1);
+    a->SetEnabled(true);
+    b->SetEnabled(false);
+    EXPECT_EQ(Frame().InstancesOf(grey.get()), 2);
+    EXPECT_EQ(rs.lastView().InstancesOf(red.get()), 0);
+}
+
 TEST_F(RenderViewWalk, LightAndClearColourComeFromTheScene) {
     cam->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
     const RenderView& v0 = Frame();
