@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -308,14 +310,10 @@ void BuildAudio(k9::Scene& scene) {
 
 }  // namespace
 
-void BuildGameplayScene(k9::Scene& scene, k9::LoadContext& ctx) {
-    LevelTable table = LevelTable::Load();
-    ctx.ReportProgress(0.1f);
-    BuildGameplayScene(scene, table);
-    ctx.ReportProgress(1.0f);
-}
+namespace {
 
-void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
+// The build in parts, heaviest first; `table` lives as long as the last part.
+void BuildInParts(k9::Scene& scene, std::shared_ptr<const LevelTable> table, k9::LoadContext& ctx) {
     // The controller's object is the last root, so every other object is set up before it.
     GameObject* controller = scene.CreateObject("GameController");
     UIScript& ui = *controller->AddComponent<UIScript>();
@@ -327,42 +325,67 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     cityTemplate->SetActive(false);
     ui.Environment_Template = cityTemplate;
     std::vector<LevelLook> looks;
-    for (const LevelEntry& e : table.levels) looks.push_back(e.look);
+    for (const LevelEntry& e : table->levels) looks.push_back(e.look);
     world::BuildAtmosphere(scene, looks,
                            {.litWindow = palette.litWindow, .darkWindow = palette.darkWindow, .lamp = palette.lamp});
+    ctx.ReportProgress(0.35f);
 
-    BuildLevels(scene, ui, table);
-    BuildCharacters(scene, ui, MakeLooks());
-    BuildControls(scene, ui);
-    BuildHud(scene, ui);
-    BuildDialogs(scene, ui);
-    BuildLoadingScreen(scene, ui, table.tuning);
-    BuildAudio(scene);
+    ctx.Then([&scene, &ui, &ctx, controller, table] {
+        BuildLevels(scene, ui, *table);
+        BuildCharacters(scene, ui, MakeLooks());
+        BuildControls(scene, ui);
+        BuildHud(scene, ui);
+        BuildDialogs(scene, ui);
+        BuildLoadingScreen(scene, ui, table->tuning);
+        BuildAudio(scene);
 
-    for (const LevelEntry& e : table.levels) {
-        ui.objTextArray.push_back(e.objective);
-        ui.scoreArray.push_back(e.reward);
-    }
-    ui.letterPause = table.tuning.letterPause;
-    ui.time = table.tuning.startTime;
-    ui.tic = sound::Clip(sound::Sfx::UiTick);
-    auto* tick = controller->AddComponent<k9::AudioSource>();
-    tick->playOnAwake = false;
-
-    // Traffic, the dogs' chase on the nav mesh (built here, on the loader thread) and the fountain.
-    world::AddWorldToGameplay(scene, ui, table);
+        for (const LevelEntry& e : table->levels) {
+            ui.objTextArray.push_back(e.objective);
+            ui.scoreArray.push_back(e.reward);
+        }
+        ui.letterPause = table->tuning.letterPause;
+        ui.time = table->tuning.startTime;
+        ui.tic = sound::Clip(sound::Sfx::UiTick);
+        auto* tick = controller->AddComponent<k9::AudioSource>();
+        tick->playOnAwake = false;
+        ctx.ReportProgress(0.55f);
+    });
+    // Traffic, the dogs' chase on the nav mesh (built here, with the scene) and the fountain.
+    ctx.Then([&scene, &ui, &ctx, table] {
+        world::AddWorldToGameplay(scene, ui, *table);
+        ctx.ReportProgress(0.75f);
+    });
     // Each level's people, paths, scripts and the shot rules; the direction arrow.
-    levels::BuildMissions(scene, ui);
+    ctx.Then([&scene, &ui, &ctx] {
+        levels::BuildMissions(scene, ui);
+        ctx.ReportProgress(0.9f);
+    });
     // The market, park, harbour... each level's objective names, at its checkpoint.
-    std::vector<std::string> placeNames;
-    for (const LevelEntry& e : table.levels) {
-        if (!places::KnownName(e.place))
-            k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
-        placeNames.push_back(e.place);
-    }
-    places::BuildAll(ui.LevelsParent.get(), placeNames);
+    ctx.Then([&scene, &ui, &ctx, controller, table] {
+        std::vector<std::string> placeNames;
+        for (const LevelEntry& e : table->levels) {
+            if (!places::KnownName(e.place))
+                k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
+            placeNames.push_back(e.place);
+        }
+        places::BuildAll(ui.LevelsParent.get(), placeNames);
+        controller->SetSiblingIndex(int(scene.roots().size()));
+        ctx.ReportProgress(1.0f);
+    });
+}
 
-    controller->SetSiblingIndex(int(scene.roots().size()));
+}  // namespace
+
+void BuildGameplayScene(k9::Scene& scene, k9::LoadContext& ctx) {
+    auto table = std::make_shared<const LevelTable>(LevelTable::Load());
+    ctx.ReportProgress(0.1f);
+    BuildInParts(scene, std::move(table), ctx);
+}
+
+void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
+    k9::LoadContext ctx;
+    BuildInParts(scene, std::make_shared<const LevelTable>(table), ctx);
+    ctx.RunAll();
 }
 
 }  // namespace game
