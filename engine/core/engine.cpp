@@ -88,7 +88,8 @@ void Engine::ProcessLoads() {
         if (!op->build) {
             op->scene = std::make_unique<Scene>(op->sceneName, op->buildIndex);
             op->build = std::make_unique<LoadContext>(&op->buildProgress);
-            if (const SceneBuilder* builder = SceneManager::BuilderOf(op->buildIndex)) (*builder)(*op->scene, *op->build);
+            if (const SceneBuilder* builder = SceneManager::BuilderOf(op->buildIndex))
+                (*builder)(*op->scene, *op->build);
         } else {
             op->build->RunNext();
         }

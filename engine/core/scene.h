@@ -55,8 +55,7 @@ public:
     // Runs the next queued part; false when there was none.
     bool RunNext();
     void RunAll() {
-        while (RunNext()) {
-        }
+        while (RunNext()) {}
     }
     bool done() const { return parts_.empty(); }
 

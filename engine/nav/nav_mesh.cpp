@@ -250,9 +250,9 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         footprints.push_back(fp.minY);
         footprints.push_back(fp.maxY);
     }
-    const float settings[12] = {s.cellSize,     s.cellHeight,      s.agentHeight,   s.agentRadius,
-                                s.agentMaxClimb, s.agentMaxSlope,  s.regionMinSize, s.regionMergeSize,
-                                s.edgeMaxLen,   s.edgeMaxError,    s.detailSampleDist, s.detailSampleMaxError};
+    const float settings[12] = {s.cellSize,      s.cellHeight,    s.agentHeight,      s.agentRadius,
+                                s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,    s.regionMergeSize,
+                                s.edgeMaxLen,    s.edgeMaxError,  s.detailSampleDist, s.detailSampleMaxError};
     int polygons = 0;
     char error[160] = "";
     const int id = k9nav_build(input.vertices().data(), int(input.vertices().size() / 3), input.triangles().data(),
@@ -334,7 +334,8 @@ std::vector<Vec3> NavMesh::FindPath(const Vec3& a, const Vec3& b) const {
     std::vector<float> corners(256 * 3);
     const int n = k9nav_path(pageMesh_, &a.x, &b.x, corners.data(), 256);
     std::vector<Vec3> out;
-    for (int i = 0; i < n; ++i) out.emplace_back(corners[size_t(i) * 3], corners[size_t(i) * 3 + 1], corners[size_t(i) * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(corners[size_t(i) * 3], corners[size_t(i) * 3 + 1], corners[size_t(i) * 3 + 2]);
     return out;
 }
 #endif

@@ -188,7 +188,7 @@ TEST(SceneLoading, PartsOfABuildRunInOrderOnAThreadOrAFrameEachOnTheMainThread) 
         ASSERT_TRUE(op->isDone());
         const auto& roots = engine.activeScene()->roots();
         ASSERT_EQ(roots.size(), 4u);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(roots[size_t(i)]->name(), fmt::format("part{}", i));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(roots[size_t(i)]->name, fmt::format("part{}", i));
         if (mainThread) {
             // The builder, then a part a frame; swapped in with the last part.
             EXPECT_EQ(seen, (std::vector<float>{0.9f * 0.25f, 0.9f * 0.5f, 0.9f * 0.75f, 1.0f}));
