@@ -344,6 +344,8 @@ try {
     check('the privacy notice is drawn (not blank)', distinctColours(privacy) >= 8, `${distinctColours(privacy)} colours`);
 
     await step('accept', 90, 3000);
+    const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+    check('sound runs after the first tap', audio === 'running', `audio context ${audio}`);
     menu = await shot('02-menu.png');
     check('the main menu is drawn after Accept', distinctColours(menu) >= 8 && difference(menu, privacy) > 8,
         `${distinctColours(menu)} colours, ${difference(menu, privacy).toFixed(1)} from the notice`);
@@ -400,6 +402,8 @@ try {
     errorsFrom = pageErrors.length;
     await page.reload({ waitUntil: 'load' });
     await waitFirstFrame();
+    // The notice answered, the first frame is the menu's.
+    figure('first menu frame after a reload', `${((await page.evaluate(() => window.k9FirstFrameMs)) / 1000).toFixed(2)} s after navigation`);
     const store = await readDataFile('settings.db');
     check('the store kept PrivacyPolicy over a reload', !!store && store.includes('PrivacyPolicy'),
         store ? `settings.db has ${store.length} bytes` : 'no settings.db after the reload');
