@@ -197,6 +197,9 @@ void Stadium(Kit& k) {
     k.Add(MeshKind::Box, {4.1f, 2.4f, 0}, {0.3f, 4.8f, 8}, {0.12f, 0.12f, 0.14f, 1});
     k.Add(MeshKind::Box, {4.0f, 5.6f, 0}, {0.5f, 1.4f, 10}, {0.9f, 0.15f, 0.2f, 1});
     for (float z : {-4.6f, 4.6f}) k.Add(MeshKind::Box, {4.3f, 2.5f, z}, {1, 5, 1}, kStone);
+    // The gate lit from above and a lamp on each pillar, so it reads at night too.
+    k.Add(MeshKind::Box, {3.85f, 4.75f, 0}, {0.1f, 0.25f, 8}, {2.4f, 2.3f, 2.0f, 1});
+    for (float z : {-4.6f, 4.6f}) k.Add(MeshKind::Box, {3.75f, 3.6f, z}, {0.15f, 0.5f, 0.5f}, {2.6f, 2.4f, 1.8f, 1});
     k.Solid({17, 0, 0}, {22, 12, 24});
     for (float x : {3.0f, 29.0f})
         for (float z : {-14.0f, 14.0f}) {
