@@ -222,6 +222,20 @@ void Gunner::Act(k9::GameObject* player, const std::vector<std::string>& targets
         return;
     }
 
+    // A person about to press stands still: walking on while the press is on
+    // its way moves the line, and the shot goes where the crosshair is then.
+    if (human) {
+        bool pressComing = steadySince_ >= 0;
+        for (bool d : decided_.Pending(now, human->reaction)) pressComing |= d;
+        if (pressComing) {
+            for (k9::Key k : {k9::Key::W, k9::Key::A, k9::Key::S, k9::Key::D}) Hold(k, false);
+            strafeTime_ = 0;
+            walkStuck_ = 0;
+            lastPosition_ = player->transform.position();
+            return;
+        }
+    }
+
     // Get a clear, close line: walk in, and step sideways round whoever stands in it.
     const k9::Vec3 at = player->transform.position();
     bool wantWalk = distance > kComfortRange || (error < 10 && !onTarget);

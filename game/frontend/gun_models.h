@@ -1,13 +1,22 @@
 #pragma once
 // The five guns as models built from boxes and cylinders, drawn with the
 // shared gun materials (slot 0 the gun's first material, slot 1 its second or
-// the first again, slot 2 the plain metal). The muzzle points along +x and the
-// grip hangs down -y; a model is about one unit long for a pistol.
+// the first again, slot 2 the plain metal, slot 3 black polymer). The muzzle
+// points along +x and the grip hangs down -y; a pistol is about one unit long,
+// a long gun about two.
 #include <string>
 
 #include "engine/core/core.h"
 
 namespace game::frontend {
+
+// How a gun sits in the officer's hand: where the palm holds it and where its
+// muzzle is (model units), and how big it is drawn in the hand.
+struct GunHold {
+    k9::Vec3 grip, muzzle;
+    float handScale;
+};
+GunHold GunHoldOf(int gun);
 
 k9::GameObject* BuildGunModel(k9::GameObject* parent, int gun, std::string name);
 

@@ -39,6 +39,10 @@ const Step kToGunShop = [](k9::Scene& s) {
     if (auto* g = Garage(s)) g->Next();
 };
 
+const Step ShopRight = [](k9::Scene& s) {
+    if (auto* g = Shop(s)) g->RightArrow();
+};
+
 }  // namespace
 
 const std::vector<TourScreen>& TourScreens() {
@@ -78,6 +82,13 @@ const std::vector<TourScreen>& TourScreens() {
           [](k9::Scene& s) {
               if (auto* g = Shop(s)) g->Buy();
           }}},
+        // The other guns on the stand, to see each model.
+        {"gun_shop_shotgun", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, ShopRight}},
+        {"gun_shop_mp5", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, ShopRight, ShopRight}},
+        {"gun_shop_ak47", kMenuSceneName, {kToMissions, kToGarage, kToGunShop, ShopRight, ShopRight, ShopRight}},
+        {"gun_shop_m4",
+         kMenuSceneName,
+         {kToMissions, kToGarage, kToGunShop, ShopRight, ShopRight, ShopRight, ShopRight}},
         {"loading",
          kMenuSceneName,
          {kToMissions, kToGarage, kToGunShop,

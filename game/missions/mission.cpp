@@ -44,6 +44,12 @@ const Mission& ForLevel(int level) {
     return level >= 0 && level < kLevels ? *missions[size_t(level)] : none;
 }
 
+void Mission::BuildLevel(const Stage& stage) const {
+    // The place first: the people stand in front of it, and the level's nav mesh carves out its solids.
+    places::Build(stage.root, stage.place, {stage.site.cp, stage.site.along, stage.site.side});
+    Build(stage);
+}
+
 const Mission& Current() { return ForLevel(General::CurrentLevel); }
 
 }  // namespace game::missions

@@ -9,6 +9,7 @@
 
 #include "engine/core/core.h"
 #include "game/missions/street_site.h"
+#include "game/scenes/places.h"
 
 namespace k9::kits {
 class Weapon;
@@ -26,11 +27,14 @@ struct CharacterShot {
 };
 
 // Where a mission is built: its level root, the street its checkpoint stands
-// on, and the seconds the ride there takes, which the timed events allow for.
+// on, the seconds the ride there takes, which the timed events allow for, and
+// the place the level data sets it in (one kind of mission plays in a
+// different place in each round).
 struct Stage {
     k9::GameObject* root;
     Site site;
     float arrival;
+    places::Place place = places::Place::None;
 };
 
 // What the bot does on foot to win the mission, and which ways of losing it exist.
@@ -62,7 +66,9 @@ public:
     virtual bool WakesArmedEnemies() const { return false; }
     // The player pressed OK on the objective.
     virtual void OnObjectiveConfirmed() const {}
-    // Fills the level root with the people, paths, triggers and scripts.
+    // Fills the level root: the stage's place around the checkpoint, then Build.
+    void BuildLevel(const Stage& stage) const;
+    // The people, paths, triggers and scripts.
     virtual void Build(const Stage&) const {}
     virtual BotPlan Bot() const { return {}; }
 

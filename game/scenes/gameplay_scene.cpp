@@ -1,16 +1,19 @@
 #include "game/scenes/gameplay_scene.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/gun_models.h"
 #include "game/level/foot_hud.h"
+#include "game/level/general.h"
 #include "game/level/loading_roller.h"
 #include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
@@ -22,11 +25,14 @@
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
 #include "game/sound/sound_board.h"
+#include "game/world/city_nav_mesh.h"
 #include "game/world/gameplay_world.h"
 #include "game/world/level_atmosphere.h"
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/fps_builder.h"
 #include "kits/fps/weapon.h"
+#include "kits/fps/weapon_manager.h"
+#include "kits/fps/weapon_stats.h"
 #include "kits/minimap/minimap_builder.h"
 #include "kits/touch/touch_builder.h"
 
@@ -75,10 +81,53 @@ Looks MakeLooks() {
     return l;
 }
 
-void ShopGunModel(GameObject& weapon, int gun) {
+// Where a point of a shop gun's model lies in its weapon object: every gun is
+// turned to point ahead (the models point along +x) and drawn at its own size,
+// its grip in the palm of the officer's hand.
+constexpr Vec3 kPalm{0, -0.024f, -0.044f};  // the middle of the grip, in the weapon's space
+
+Vec3 InHand(int gun, const Vec3& modelPoint) {
+    const frontend::GunHold hold = frontend::GunHoldOf(gun);
+    const Vec3 d = (modelPoint - hold.grip) * hold.handScale;
+    return kPalm + Vec3(-d.z, d.y, d.x);
+}
+
+GameObject* GunInHand(GameObject& weapon, int gun) {
     GameObject* model = frontend::BuildGunModel(&weapon, gun, "Model");
-    model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});  // the shop models point along +x
-    model->transform.localScale = Vec3(0.2f);
+    model->transform.localRotation = k9::QuatFromEuler({0, -90, 0});
+    model->transform.localScale = Vec3(frontend::GunHoldOf(gun).handScale);
+    model->transform.localPosition = InHand(gun, Vec3(0));
+    return model;
+}
+
+void ShopGunModel(GameObject& weapon, int gun) { GunInHand(weapon, gun); }
+
+// The kit draws its own sidearm and baton as plain shapes; the officer carries a
+// dark service pistol and a black baton held in the same fist.
+void ServiceWeaponModels(const k9::kits::FpsPlayerRig& foot) {
+    const k9::MaterialPtr black = Material::Flat({0.08f, 0.08f, 0.09f, 1});
+    const k9::MaterialPtr steel = Material::Flat({0.2f, 0.21f, 0.23f, 1});
+    for (int slot = 0; slot < k9::kits::kKitSlotCount; ++slot) {
+        k9::kits::Weapon* w = foot.weapons->weaponAt(slot);
+        if (!w) continue;
+        GameObject& g = *w->gameObject();
+        if (auto* plain = g.GetComponent<k9::MeshRenderer>()) plain->SetEnabled(false);
+        if (w->stats.magazineSize > 0) {
+            GunInHand(g, 0)->GetComponent<k9::MeshRenderer>()->SetMaterials({steel, steel, black, black});
+            if (w->muzzleFlash)
+                w->muzzleFlash->transform.localPosition = InHand(0, frontend::GunHoldOf(0).muzzle) + Vec3(0, 0, 0.05f);
+            continue;
+        }
+        // Along the fist's grip, leaning forward: a rubber grip, a steel shaft and its tip.
+        const Vec3 axis{0, std::cos(glm::radians(25.0f)), std::sin(glm::radians(25.0f))};
+        auto* r = g.CreateChild("Model")->AddComponent<k9::MeshRenderer>();
+        const Vec3 lean{25, 0, 0};
+        r->parts = {k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm, {0.034f, 0.16f, 0.034f}, 0, lean),
+                    k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm - axis * 0.088f, {0.044f, 0.02f, 0.044f}, 0, lean),
+                    k9::MeshPart::At(k9::MeshKind::Cylinder, kPalm + axis * 0.24f, {0.024f, 0.32f, 0.024f}, 1, lean),
+                    k9::MeshPart::At(k9::MeshKind::Sphere, kPalm + axis * 0.4f, Vec3(0.032f), 1)};
+        r->SetMaterials({black, steel});
+    }
 }
 
 // A gate over the street where the checkpoint stands, seen from blocks away, so the
@@ -147,7 +196,14 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
     k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
-    prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat);
+    ServiceWeaponModels(foot);
+    for (int gun = 0; gun < k9::kits::kShopGunCount; ++gun) {
+        k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
+        if (w && w->muzzleFlash)
+            w->muzzleFlash->transform.localPosition = InHand(gun, frontend::GunHoldOf(gun).muzzle) + Vec3(0, 0, 0.05f);
+    }
+    if (k9::kits::Weapon* held = foot.weapons->weaponAt(k9::kits::ShopGunSlot(0)))
+        prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat, held->transform().localPosition + kPalm);
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
@@ -349,18 +405,21 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     auto* tick = controller->AddComponent<k9::AudioSource>();
     tick->playOnAwake = false;
 
-    // Traffic, the dogs' chase on the nav mesh (built here, on the loader thread) and the fountain.
+    // Traffic, the dogs' chase and the fountain.
     world::AddWorldToGameplay(scene, ui, table);
-    // Each level's people, paths, scripts and the shot rules; the direction arrow.
-    levels::BuildMissions(scene, ui);
-    // The market, park, harbour... each level's objective names, at its checkpoint.
+    // Each level's place (market, park, harbour...) and its people, paths, scripts and the shot rules; the
+    // direction arrow.
     std::vector<std::string> placeNames;
-    for (const LevelEntry& e : table.levels) {
-        if (!places::KnownName(e.place))
-            k9::Log::Error("levels: no place called \"{}\"; the plain street it is", e.place);
-        placeNames.push_back(e.place);
-    }
-    places::BuildAll(ui.LevelsParent.get(), placeNames);
+    for (const LevelEntry& e : table.levels) placeNames.push_back(e.place);
+    levels::BuildMissions(scene, ui, placeNames);
+    // The nav mesh (built here, on the loader thread) around the buildings and the solid parts of the level's
+    // place, so a dog walks round a stadium instead of through it (and the bike behind it into its wall).
+    const int level = General::CurrentLevel;
+    if (GameObject* city = ui.Environment_Template.get())
+        world::AddNavMeshToScene(scene, *city,
+                                 level >= 0 && level < ui.LevelsParent->childCount()
+                                     ? places::Find(ui.LevelsParent->GetChild(level))
+                                     : nullptr);
 
     controller->SetSiblingIndex(int(scene.roots().size()));
 }

@@ -6,6 +6,7 @@
 #include "game/level/ui_script.h"
 #include "game/missions/mission.h"
 #include "game/missions/street_site.h"
+#include "game/scenes/places.h"
 #include "game/world/destination_point.h"
 #include "game/world/direction_arrow.h"
 #include "kits/fps/player_health.h"
@@ -30,7 +31,7 @@ float ExpectedArrival(const Vec3& bikeStart, const Vec3& checkpoint) {
     return kDogWakeDelay + ride / kDogLeadSpeed;
 }
 
-void BuildLevelContent(GameObject* levelRoot, int level, const Vec3& bikeStart) {
+void BuildLevelContent(GameObject* levelRoot, int level, const Vec3& bikeStart, const std::string& place) {
     GameObject* checkpoint = levelRoot->FindChild(DestinationPoint::kObjectName);
     if (!checkpoint) {
         k9::Log::Error("Level {} has no checkpoint; its mission is left empty", level);
@@ -38,10 +39,13 @@ void BuildLevelContent(GameObject* levelRoot, int level, const Vec3& bikeStart) 
     }
     if (!checkpoint->GetComponent<DestinationPoint>()) checkpoint->AddComponent<DestinationPoint>();
     const missions::Site site = missions::MakeSite(checkpoint);
-    missions::ForLevel(level).Build({levelRoot, site, ExpectedArrival(bikeStart, site.cp)});
+    if (!places::KnownName(place))
+        k9::Log::Error("Level {}: no place called \"{}\"; the plain street it is", level, place);
+    missions::ForLevel(level).BuildLevel(
+        {levelRoot, site, ExpectedArrival(bikeStart, site.cp), places::FromName(place)});
 }
 
-void BuildMissions(k9::Scene& scene, UIScript& ui) {
+void BuildMissions(k9::Scene& scene, UIScript& ui, const std::vector<std::string>& places) {
     if (scene.FindAny(kRulesName)) return;
 
     auto* rules = scene.CreateObject(kRulesName)->AddComponent<ShotRules>();
@@ -54,7 +58,8 @@ void BuildMissions(k9::Scene& scene, UIScript& ui) {
     GameObject* starts = ui.posParent.get();
     for (int i = 0; levels && i < levels->childCount(); ++i) {
         Vec3 bikeStart = starts && i < starts->childCount() ? starts->GetChild(i)->transform.position() : Vec3(0);
-        BuildLevelContent(levels->GetChild(i), i, bikeStart);
+        BuildLevelContent(levels->GetChild(i), i, bikeStart,
+                          i < int(places.size()) ? places[size_t(i)] : std::string());
     }
 
     std::vector<GameObject*> dogs;

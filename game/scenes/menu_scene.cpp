@@ -413,7 +413,7 @@ GunModels BuildGunStage(k9::Scene& scene) {
     bob->duration = 1.4f;
     stand->transform.localPosition = bob->from;
 
-    const float scales[keys::kGunCount] = {2.9f, 1.9f, 2.3f, 2.0f, 2.0f};
+    const float scales[keys::kGunCount] = {2.9f, 1.7f, 2.3f, 2.0f, 2.0f};
     for (int g = 0; g < keys::kGunCount; ++g) {
         GameObject* gun = stand->CreateChild(fmt::format("Gun ({})", g));
         gun->AddComponent<k9::Animator>();
@@ -489,7 +489,9 @@ GameObject* BuildStreet(k9::Scene& scene) {
     dog->SetParent(street, false);
     dog->transform.localPosition = {0.9f, 0.2f, -0.6f};
     dog->transform.localRotation = k9::QuatFromEuler({0, -145, 0});
-    dog->transform.localScale = Vec3(2.2f);
+    // The dog is built at its street size: at the bike's scale it stands as tall beside it as in play.
+    dog->transform.localScale = Vec3(1.4f);
+    if (GameObject* marker = dog->FindChild(prefabs::kDogMarkerName)) marker->SetActive(false);
     dog->SetActive(true);
 
     street->SetActive(false);

@@ -88,6 +88,7 @@ void Tree(Kit& k, const Vec3& at, float tall) {
     k.Add(MeshKind::LowCylinder, at + Vec3(0, tall * 0.5f, 0), {0.3f, tall, 0.3f}, kTrunk);
     k.Add(MeshKind::LowSphere, at + Vec3(0, tall + 1, 0), {3.2f, 2.8f, 3.2f}, kLeaf);
     k.Add(MeshKind::LowSphere, at + Vec3(0.5f, tall + 2, 0.2f), {2, 1.8f, 2}, kLeaf2);
+    k.Solid(at, {0.4f, tall, 0.4f});
 }
 
 void Bench(Kit& k, const Vec3& at, float yaw) {
@@ -132,6 +133,7 @@ void Plaza(Kit& k) {
         k.Add(MeshKind::Cylinder, c + Vec3(0, 0.3f, 0), {3, 0.6f, 3}, kStone);
         k.Add(MeshKind::LowSphere, c + Vec3(0, 0.7f, 0), {2.6f, 0.8f, 2.6f},
               i % 2 ? Color{0.9f, 0.35f, 0.5f, 1} : Color{0.95f, 0.8f, 0.2f, 1});
+        k.Solid(c, {2.4f, 0.6f, 2.4f});
         Bench(k, {15 + std::cos(a) * 4.5f, 0.17f, std::sin(a) * 4.5f}, glm::degrees(-a) + 90);
     }
     for (float z : {-12.0f, 12.0f}) Tree(k, {26, 0.17f, z}, 3.5f);
@@ -157,9 +159,12 @@ void Playground(Kit& k) {
     k.Add(MeshKind::Box, {8, 1.3f, 5.8f}, {1.1f, 0.12f, 4.6f}, {0.98f, 0.8f, 0.15f, 1});
     k.Add(MeshKind::Box, {8, 1.4f, 3.2f}, {1.2f, 2.8f, 0.2f}, {0.2f, 0.6f, 0.9f, 1});
     k.Add(MeshKind::Box, {16, 0.3f, 8}, {4, 0.25f, 4}, {0.9f, 0.82f, 0.55f, 1});
-    // A low fence between yard and pavement.
-    for (float z = -13; z <= 13; z += 2) k.Add(MeshKind::Box, {0.4f, 0.6f, z}, {0.08f, 1.0f, 0.08f}, kWhite);
-    k.Add(MeshKind::Box, {0.4f, 0.95f, 0}, {0.06f, 0.08f, 27}, kWhite);
+    // A low fence between yard and pavement, open at the gate in the middle.
+    for (float s : {-1.0f, 1.0f}) {
+        for (float z = 3; z <= 13; z += 2) k.Add(MeshKind::Box, {0.4f, 0.6f, s * z}, {0.08f, 1.0f, 0.08f}, kWhite);
+        k.Add(MeshKind::Box, {0.4f, 0.95f, s * 8}, {0.06f, 0.08f, 10.5f}, kWhite);
+        k.Solid({0.4f, 0, s * 8}, {0.1f, 1.0f, 10.5f});
+    }
 }
 
 void Park(Kit& k) {
@@ -178,7 +183,10 @@ void Park(Kit& k) {
     for (size_t i = 0; i < std::size(trees); ++i) Tree(k, trees[i] + Vec3(0, 0.2f, 0), 3 + float(i % 3) * 0.7f);
     for (float z : {-5.0f, 5.0f}) Bench(k, {12, 0.2f, z}, 90);
     // Hedges at the pavement.
-    for (float z : {-9.0f, 9.0f}) k.Add(MeshKind::Box, {0.8f, 0.6f, z}, {1.0f, 0.9f, 10}, {0.18f, 0.4f, 0.16f, 1});
+    for (float z : {-9.0f, 9.0f}) {
+        k.Add(MeshKind::Box, {0.8f, 0.6f, z}, {1.0f, 0.9f, 10}, {0.18f, 0.4f, 0.16f, 1});
+        k.Solid({0.8f, 0.15f, z}, {1.0f, 0.9f, 10});
+    }
 }
 
 void Stadium(Kit& k) {
@@ -189,6 +197,9 @@ void Stadium(Kit& k) {
     k.Add(MeshKind::Box, {4.1f, 2.4f, 0}, {0.3f, 4.8f, 8}, {0.12f, 0.12f, 0.14f, 1});
     k.Add(MeshKind::Box, {4.0f, 5.6f, 0}, {0.5f, 1.4f, 10}, {0.9f, 0.15f, 0.2f, 1});
     for (float z : {-4.6f, 4.6f}) k.Add(MeshKind::Box, {4.3f, 2.5f, z}, {1, 5, 1}, kStone);
+    // The gate lit from above and a lamp on each pillar, so it reads at night too.
+    k.Add(MeshKind::Box, {3.85f, 4.75f, 0}, {0.1f, 0.25f, 8}, {2.4f, 2.3f, 2.0f, 1});
+    for (float z : {-4.6f, 4.6f}) k.Add(MeshKind::Box, {3.75f, 3.6f, z}, {0.15f, 0.5f, 0.5f}, {2.6f, 2.4f, 1.8f, 1});
     k.Solid({17, 0, 0}, {22, 12, 24});
     for (float x : {3.0f, 29.0f})
         for (float z : {-14.0f, 14.0f}) {
@@ -210,6 +221,7 @@ void Warehouses(Kit& k) {
     for (int i = 0; i < 5; ++i) {
         Vec3 c{3.5f + float(i % 2) * 1.6f, 0.18f, -12 + float(i) * 5.5f};
         k.Add(MeshKind::Box, c + Vec3(0, 0.6f, 0), {1.2f, 1.2f, 1.2f}, {0.55f, 0.4f, 0.22f, 1});
+        k.Solid(c, {1.2f, 1.2f, 1.2f});
     }
     // A chain fence along the pavement with a gap for the gate.
     for (float z : {-10.0f, 10.0f}) k.Add(MeshKind::Box, {0.5f, 1.1f, z}, {0.05f, 2.2f, 9}, {0.5f, 0.52f, 0.55f, 1});
@@ -277,6 +289,13 @@ void BusStation(Kit& k) {
     k.Add(MeshKind::Box, {10, 4.5f, 0}, {0.3f, 1.2f, 10}, {0.98f, 0.8f, 0.15f, 1});
     k.Add(MeshKind::Box, {11, 4, 0}, {2, 8, 44}, {0.75f, 0.7f, 0.6f, 1});
     k.Solid({11, 0, 0}, {2, 8, 44});
+    // Seen over the city wall: a lit strip along the canopy's edge and a tall sign at each end.
+    k.Add(MeshKind::Box, {3.05f, 3.5f, 0}, {0.12f, 0.12f, 36}, {2.2f, 2.1f, 1.8f, 1});
+    for (float z : {-19.0f, 19.0f}) {
+        k.Add(MeshKind::Cylinder, {4, 3.5f, z}, {0.25f, 7, 0.25f}, kMetal);
+        k.Add(MeshKind::Box, {4, 7.6f, z}, {0.3f, 2.2f, 2.2f}, {0.15f, 0.5f, 0.3f, 1});
+        k.Add(MeshKind::Box, {3.82f, 7.6f, z}, {0.06f, 1.2f, 1.6f}, {2.0f, 1.9f, 0.6f, 1});
+    }
 }
 
 // Against the building face along the street: x 0 is the face, negative toward the street.
@@ -285,8 +304,9 @@ void ShopFront(Kit& k) {
     k.Add(MeshKind::Box, {-1.0f, 3.1f, 0}, {2.0f, 0.15f, 7.4f}, {0.15f, 0.6f, 0.3f, 1}, 0, -8);
     k.Add(MeshKind::Box, {-0.15f, 4.0f, 0}, {0.2f, 1.0f, 6}, {0.98f, 0.85f, 0.2f, 1});
     for (int i = 0; i < 3; ++i)
-        k.Add(MeshKind::Box, {-0.8f, 0.6f, -2 + float(i) * 2}, {0.9f, 0.6f, 1.2f},
+        k.Add(MeshKind::Box, {-0.8f, 0.46f, -2 + float(i) * 2}, {0.9f, 0.6f, 1.2f},
               i == 1 ? Color{0.9f, 0.5f, 0.1f, 1} : Color{0.4f, 0.75f, 0.2f, 1});
+    k.Solid({-0.8f, 0, 0}, {0.9f, 0.9f, 5.2f});
 }
 
 void BankFront(Kit& k) {
@@ -314,6 +334,7 @@ void CafeFront(Kit& k) {
         k.Add(MeshKind::Cylinder, {-2.0f, 1.5f, z}, {0.05f, 1.6f, 0.05f}, kMetal);
         k.Add(MeshKind::Cylinder, {-2.0f, 2.3f, z}, {2.0f, 0.12f, 2.0f}, {0.95f, 0.85f, 0.6f, 1});
         for (float dz : {-0.65f, 0.65f}) k.Add(MeshKind::Box, {-2.0f, 0.45f, z + dz}, {0.4f, 0.06f, 0.4f}, kWood);
+        k.Solid({-2.0f, 0, z}, {0.9f, 0.78f, 0.9f});
     }
 }
 
@@ -326,6 +347,11 @@ Place FromName(const std::string& name) {
 }
 
 bool KnownName(const std::string& name) { return name.empty() || FromName(name) != Place::None; }
+
+bool OnOpenBlock(Place place) {
+    return place == Place::Market || place == Place::Plaza || place == Place::Playground || place == Place::Park ||
+           place == Place::Stadium || place == Place::Warehouses;
+}
 
 const std::vector<int>& OpenBlocks() {
     // The market, plaza, playground, park, stadium and warehouse blocks.
@@ -373,8 +399,7 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
         case Place::Cafe: build = CafeFront, name = "Cafe"; break;
         case Place::None: return nullptr;
     }
-    const bool block = place == Place::Market || place == Place::Plaza || place == Place::Playground ||
-                       place == Place::Park || place == Place::Stadium || place == Place::Warehouses;
+    const bool block = OnOpenBlock(place);
     const bool edge = place == Place::Harbour || place == Place::Factory || place == Place::BusStation;
     if (block) {
         if (!openBeside(origin, side)) {
@@ -404,21 +429,10 @@ GameObject* Build(GameObject* levelRoot, Place place, const Where& w) {
     return root;
 }
 
-void BuildAll(GameObject* levelsParent, const std::vector<std::string>& names) {
-    for (int i = 0; levelsParent && i < levelsParent->childCount() && i < int(names.size()); ++i) {
-        GameObject* level = levelsParent->GetChild(i);
-        GameObject* cp = level->FindChild("DestinationPoint");
-        if (!cp || names[size_t(i)].empty()) continue;
-        // The missions turned the checkpoint to face down their street.
-        Where w;
-        w.cp = cp->transform.position();
-        w.cp.y = 0;
-        w.along = cp->transform.rotation() * Vec3(0, 0, 1);
-        w.along.y = 0;
-        w.along = glm::normalize(w.along);
-        w.side = Vec3(w.along.z, 0, -w.along.x);
-        Build(level, FromName(names[size_t(i)]), w);
-    }
+GameObject* Find(GameObject* levelRoot) {
+    for (int i = 0; levelRoot && i < levelRoot->childCount(); ++i)
+        if (levelRoot->GetChild(i)->tag == kPlaceTag) return levelRoot->GetChild(i);
+    return nullptr;
 }
 
 }  // namespace game::places

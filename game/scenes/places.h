@@ -36,6 +36,9 @@ enum class Place {
 Place FromName(const std::string& name);
 bool KnownName(const std::string& name);
 
+// Squares, parks and yards, which stand on one of the open blocks.
+bool OnOpenBlock(Place place);
+
 // The blocks left open for places (index bx * 4 + bz), the same for every level.
 const std::vector<int>& OpenBlocks();
 
@@ -50,8 +53,7 @@ struct Where {
 // Builds the place under `levelRoot`; returns its root, or null for None.
 k9::GameObject* Build(k9::GameObject* levelRoot, Place place, const Where& where);
 
-// Each level's place by name (one per child of the levels' parent, in order),
-// after the missions have turned each checkpoint down its street.
-void BuildAll(k9::GameObject* levelsParent, const std::vector<std::string>& names);
+// The place built under a level root, or null.
+k9::GameObject* Find(k9::GameObject* levelRoot);
 
 }  // namespace game::places

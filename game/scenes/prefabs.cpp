@@ -94,21 +94,35 @@ Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr h
     return o;
 }
 
-GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve) {
+GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve, const Vec3& grip) {
     GameObject* go = cameraPivot->CreateChild("Sleeves");
+    go->transform.localPosition = grip;
+    // The grip rakes back a little; the hand follows it.
+    go->transform.localRotation = k9::QuatFromEuler({12, 0, 0});
     auto* r = go->AddComponent<MeshRenderer>();
-    // Sleeve and cuff reach in from the lower right; the palm lies on the grip's
-    // right, four fingers wrap its front and the thumb runs along its left.
-    r->parts = {MeshPart::At(MeshKind::Box, {0.27f, -0.33f, 0.2f}, {0.1f, 0.1f, 0.34f}, 0, {-12, 0, 0}),
-                MeshPart::At(MeshKind::Box, {0.25f, -0.285f, 0.36f}, {0.085f, 0.085f, 0.06f}, 2, {-12, 0, 0}),
-                MeshPart::At(MeshKind::Box, {0.245f, -0.25f, 0.405f}, {0.04f, 0.085f, 0.085f}, 1),
-                MeshPart::At(MeshKind::Box, {0.22f, -0.215f, 0.448f}, {0.07f, 0.02f, 0.03f}, 1),
-                MeshPart::At(MeshKind::Box, {0.22f, -0.238f, 0.446f}, {0.07f, 0.02f, 0.03f}, 1),
-                MeshPart::At(MeshKind::Box, {0.22f, -0.261f, 0.442f}, {0.068f, 0.02f, 0.03f}, 1),
-                MeshPart::At(MeshKind::Box, {0.222f, -0.283f, 0.436f}, {0.062f, 0.018f, 0.028f}, 1),
-                MeshPart::At(MeshKind::Box, {0.196f, -0.205f, 0.425f}, {0.022f, 0.022f, 0.075f}, 1, {0, -10, 0})};
-    r->SetMaterials(
-        {std::move(sleeve), k9::Material::Flat({0.9f, 0.74f, 0.6f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
+    auto box = [&](Vec3 at, Vec3 size, int slot, Vec3 euler = Vec3(0)) {
+        r->parts.push_back(MeshPart::At(MeshKind::Box, at, size, slot, euler));
+    };
+    constexpr int kSleeve = 0, kSkin = 1, kCuff = 2, kNail = 3;
+    // The palm against the grip's right side and back, the web of the thumb over its top.
+    box({0.021f, -0.004f, -0.008f}, {0.02f, 0.07f, 0.056f}, kSkin);
+    box({0.004f, 0.03f, -0.024f}, {0.042f, 0.02f, 0.03f}, kSkin);
+    // Three fingers closed round the front, their tips on the left side; the index on the trigger.
+    for (int i = 0; i < 3; ++i) {
+        const float y = -0.006f - float(i) * 0.019f;
+        box({0.004f, y, 0.026f}, {0.04f, 0.016f, 0.014f}, kSkin);
+        box({-0.017f, y, 0.014f}, {0.01f, 0.015f, 0.024f}, kSkin);
+        box({-0.0225f, y, 0.012f}, {0.002f, 0.009f, 0.01f}, kNail);
+    }
+    box({-0.002f, 0.02f, 0.034f}, {0.014f, 0.014f, 0.04f}, kSkin, {0, 8, 0});
+    // The thumb along the left side, pointing ahead.
+    box({-0.019f, 0.024f, 0.004f}, {0.013f, 0.014f, 0.042f}, kSkin, {0, -6, 0});
+    // Wrist, cuff and the sleeve running back to the lower right of the screen.
+    box({0.022f, -0.03f, -0.05f}, {0.044f, 0.05f, 0.05f}, kSkin, {20, 0, 0});
+    box({0.03f, -0.05f, -0.09f}, {0.058f, 0.062f, 0.04f}, kCuff, {20, 0, 0});
+    box({0.05f, -0.1f, -0.22f}, {0.07f, 0.075f, 0.24f}, kSleeve, {20, -10, 0});
+    r->SetMaterials({std::move(sleeve), k9::Material::Flat({0.86f, 0.66f, 0.52f, 1}),
+                     k9::Material::Flat({0.1f, 0.1f, 0.12f, 1}), k9::Material::Flat({0.95f, 0.82f, 0.76f, 1})});
     return go;
 }
 

@@ -59,8 +59,9 @@ Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::Mater
                     bool seated = false);
 
 // What the officer on foot sees of himself: a sleeve and a hand closed round
-// the grip of the gun held at the camera's lower right.
-k9::GameObject* FirstPersonHand(k9::GameObject* cameraPivot, k9::MaterialPtr sleeve);
+// the grip of the gun held at the camera's lower right; `grip` is the middle
+// of the grip in the camera's space.
+k9::GameObject* FirstPersonHand(k9::GameObject* cameraPivot, k9::MaterialPtr sleeve, const k9::Vec3& grip);
 
 k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw,
                     k9::MaterialPtr paint, k9::MaterialPtr glass, k9::MaterialPtr tyre);

@@ -1,5 +1,6 @@
 #include "game/world/city_nav_mesh.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/nav/nav_agent.h"
@@ -20,19 +21,24 @@ void AddTop(k9::NavMeshInput& in, const k9::GameObject& box) {
     in.AddQuad(centre + k9::Vec3(0, size.y * 0.5f, 0), size.x, size.z);
 }
 
-void AddSolids(k9::NavMeshInput& in, const k9::GameObject& go) {
+// `minWidth` grows a thin footprint (a tree trunk, a fence) until it covers the
+// middle of a cell of the mesh, or the mesh would not see it at all.
+void AddSolids(k9::NavMeshInput& in, const k9::GameObject& go, float minWidth = 0) {
     for (const k9::BoxCollider* box : go.GetComponents<k9::BoxCollider>()) {
         if (box->isTrigger) continue;
         const k9::Vec3 scale = go.transform.lossyScale();
         const k9::Vec3 centre = go.transform.TransformPoint(box->center);
-        in.AddBox(centre, box->size * scale, go.transform.eulerAngles().y);
+        k9::Vec3 size = box->size * scale;
+        size.x = std::max(size.x, minWidth);
+        size.z = std::max(size.z, minWidth);
+        in.AddBox(centre, size, go.transform.eulerAngles().y);
     }
-    for (const auto& child : go.children()) AddSolids(in, *child);
+    for (const auto& child : go.children()) AddSolids(in, *child, minWidth);
 }
 
 }  // namespace
 
-k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
+k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot, const k9::GameObject* place) {
     k9::NavMeshInput in;
     if (const k9::GameObject* streets = cityRoot.FindChild("Streets"))
         for (const auto& road : streets->children())
@@ -42,11 +48,13 @@ k9::NavMeshInput CityNavMeshInput(const k9::GameObject& cityRoot) {
             if (const k9::GameObject* pavement = block->FindChild("Pavement")) AddTop(in, *pavement);
     for (const char* part : {"Blocks", "Parked", "Edge"})
         if (const k9::GameObject* group = cityRoot.FindChild(part)) AddSolids(in, *group);
+    if (place) AddSolids(in, *place, 2 * k9::NavMeshSettings{}.cellSize);
     return in;
 }
 
-std::shared_ptr<k9::NavMesh> AddNavMeshToScene(k9::Scene& scene, const k9::GameObject& cityRoot) {
-    std::shared_ptr<k9::NavMesh> mesh = k9::NavMesh::GetOrBuild(CityNavMeshInput(cityRoot));
+std::shared_ptr<k9::NavMesh> AddNavMeshToScene(k9::Scene& scene, const k9::GameObject& cityRoot,
+                                               const k9::GameObject* place) {
+    std::shared_ptr<k9::NavMesh> mesh = k9::NavMesh::GetOrBuild(CityNavMeshInput(cityRoot, place));
     scene.CreateObject(kNavMeshObjectName)->AddComponent<k9::NavMeshHolder>()->mesh = mesh;
     return mesh;
 }

@@ -3,7 +3,6 @@
 #include "game/level/ui_script.h"
 #include "game/world/animal_ai.h"
 #include "game/world/city_bounds.h"
-#include "game/world/city_nav_mesh.h"
 #include "game/world/fountain.h"
 #include "game/world/traffic.h"
 
@@ -17,8 +16,6 @@ std::vector<k9::Vec3> KeepClearPoints(const LevelTable& table) {
 }
 
 void AddWorldToGameplay(k9::Scene& scene, UIScript& ui, const LevelTable& table, const DogTuning& dogs) {
-    if (k9::GameObject* city = ui.Environment_Template.get()) AddNavMeshToScene(scene, *city);
-
     ui.dogChase.clear();
     for (const k9::Ref<k9::GameObject>& dog : ui.Players)
         ui.dogChase.emplace_back(dog ? AddAnimalAI(dog.get(), ui.bicycle.get(), dogs) : nullptr);

@@ -1,5 +1,6 @@
-// The real k9patrol binary plays levels 0 and 1 headless from the splash on,
-// through the menus, on a fresh data folder. Two runs with one seed must agree.
+// The real k9patrol binary plays headless from the splash on, through the
+// menus, on a fresh data folder: two levels looked at closely, then every level
+// won in turn. Two runs with one seed must agree.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -129,4 +130,20 @@ TEST(AutoplayRun, SameSeedPlaysTheSameFramesAndJsonCarriesThem) {
     EXPECT_NEAR(j["gameSeconds"].get<double>(), j["frames"].get<int>() / 60.0, 0.2) << "headless steps 1/60 s";
     EXPECT_GT(j["reward"].get<int>(), 0);
     EXPECT_EQ(j["coinsAfter"], j["reward"]);
+}
+
+TEST(AutoplayRun, ThePlainBotWinsEveryLevelInTurn) {
+    // A level no bot can win (a place's wall across the dog's way, a shot that
+    // never lands) shows up here, not only in the long chaotic soak.
+    const fs::path dir = fs::temp_directory_path() / ("k9_autoplay_all_" + std::to_string(getpid()));
+    RemovedAtEnd cleanup{{dir}};
+    ProcessRun run = RunBinary("--autoplay all --seed 1 --frames 200000", dir);
+    if (!DriverRan(run)) GTEST_SKIP() << "this k9patrol does not run the autoplay driver from its frame loop";
+
+    k9::Assets::SetRoot(fs::path(K9_BINARY_DIR) / "assets");
+    const size_t levels = game::LevelTable::Load().levels.size();
+    ASSERT_EQ(run.lines.size(), levels) << run.log;
+    for (size_t level = 0; level < levels; ++level)
+        EXPECT_EQ(run.lines[level].rfind("level " + std::to_string(level) + ": success in ", 0), 0u) << run.lines[level];
+    EXPECT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
 }

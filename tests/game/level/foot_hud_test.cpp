@@ -4,8 +4,11 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/frontend/gun_models.h"
 #include "game/level/foot_hud.h"
 #include "kits/fps/player_health.h"
+#include "kits/fps/weapon_manager.h"
+#include "kits/fps/weapon_stats.h"
 #include "tests/game/missions/mission_fixture.h"
 
 using namespace k9;
@@ -66,3 +69,27 @@ TEST(FootHud, TellsWhomTheCrosshairIsOverAndShowsHitsRoundsAndHurt) {
 }
 
 }  // namespace
+
+TEST(FootHud, EveryGunIsHeldByItsGripInTheHandWithTheMuzzleAhead) {
+    MissionFixture m(0);
+    GameObject* pivot = m.ui().stickman->FindChild("CameraPivot");
+    ASSERT_TRUE(pivot);
+    GameObject* hand = pivot->FindChild("Sleeves");
+    ASSERT_TRUE(hand);
+    auto* weapons = m.ui().stickman->GetComponent<kits::WeaponManager>();
+    for (int gun = 0; gun < kits::kShopGunCount; ++gun) {
+        SCOPED_TRACE(gun);
+        GameObject* model = weapons->weaponAt(kits::ShopGunSlot(gun))->gameObject()->FindChild("Model");
+        ASSERT_TRUE(model);
+        // The grip, seen from the camera, lies in the closed fist: a centimetre at most off its middle.
+        const game::frontend::GunHold hold = game::frontend::GunHoldOf(gun);
+        const Vec3 grip = pivot->transform.InverseTransformPoint(model->transform.TransformPoint(hold.grip));
+        EXPECT_LT(glm::distance(grip, hand->transform.localPosition), 0.01f);
+        const Vec3 muzzle = pivot->transform.InverseTransformPoint(model->transform.TransformPoint(hold.muzzle));
+        EXPECT_GT(muzzle.z, grip.z + 0.05f) << "the gun points ahead";
+        GameObject* flash = weapons->weaponAt(kits::ShopGunSlot(gun))->muzzleFlash.get();
+        ASSERT_TRUE(flash);
+        EXPECT_LT(glm::distance(pivot->transform.InverseTransformPoint(flash->transform.position()), muzzle), 0.08f)
+            << "the flash is at the muzzle";
+    }
+}

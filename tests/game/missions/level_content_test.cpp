@@ -2,6 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "game/combat/mission_names.h"
 #include "game/missions/armed_enemies.h"
@@ -9,6 +11,8 @@
 #include "game/missions/mission.h"
 #include "game/scenes/city.h"
 #include "game/scenes/levels.h"
+#include "game/scenes/places.h"
+#include "game/world/traffic.h"
 #include "kits/fps/enemy_ai.h"
 #include "kits/spline/spline_follower.h"
 #include "tests/game/missions/mission_fixture.h"
@@ -35,7 +39,85 @@ bool OutdoorsAt(const Vec3& p) {
     return nearLine(p.x) || nearLine(p.z);
 }
 
+// The solid pieces of a place: whether a ground point lies in one (grown by `margin`).
+struct Solids {
+    std::vector<const BoxCollider*> boxes;
+    explicit Solids(GameObject* place) {
+        if (place)
+            for (BoxCollider* b : place->GetComponentsInChildren<BoxCollider>(true)) boxes.push_back(b);
+    }
+    const BoxCollider* At(const Vec3& p, float margin) const {
+        for (const BoxCollider* b : boxes) {
+            const Transform& t = b->gameObject()->transform;
+            const Vec3 local = t.InverseTransformPoint({p.x, t.position().y, p.z}) - b->center;
+            const Vec3 half = b->size * 0.5f + margin / std::max(0.01f, t.lossyScale().x);
+            if (std::abs(local.x) < half.x && std::abs(local.z) < half.z) return b;
+        }
+        return nullptr;
+    }
+};
+
+// Every point of a polyline, a metre apart.
+std::vector<Vec3> Along(const std::vector<Vec3>& points, bool closed) {
+    std::vector<Vec3> out;
+    for (size_t i = 0; i + (closed ? 0 : 1) < points.size(); ++i) {
+        const Vec3 a = points[i], b = points[(i + 1) % points.size()];
+        const int steps = std::max(1, int(glm::distance(a, b)));
+        for (int k = 0; k < steps; ++k) out.push_back(glm::mix(a, b, float(k) / float(steps)));
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(LevelContent, EveryPlaceIsWalkableOrSolidAsItLooksAndNobodyCrossesItsSolidParts) {
+    const game::LevelTable table = game::LevelTable::Load();
+    std::vector<std::vector<Vec3>> lanes;
+    for (const auto& loop : game::world::CityTrafficLoops())
+        lanes.push_back(Along(game::world::LaneOf(loop.corners), true));
+    for (int level = 0; level < 15; ++level) {
+        SCOPED_TRACE(level);
+        MissionFixture m(level);
+        GameObject* place = game::places::Find(m.Root());
+        ASSERT_EQ(place != nullptr, !table.levels[size_t(level)].place.empty());
+        if (!place) continue;
+        const Solids solids(place);
+        ASSERT_FALSE(solids.boxes.empty());
+
+        // People stand and walk clear of stalls, fountains, tables and walls.
+        for (GameObject* g : Tagged(m.Root())) {
+            EXPECT_FALSE(solids.At(g->transform.position(), 0.2f)) << g->name << " stands in the place's solid";
+            if (auto* path = g->GetComponent<kits::SplineFollower>()) {
+                for (const Vec3& p : Along(path->path->points(), false)) {
+                    EXPECT_FALSE(solids.At(p, 0.2f)) << g->name << " walks through the place at " << p.x << "," << p.z;
+                }
+            }
+        }
+        // Traffic keeps to its lanes, which never run through a place.
+        for (const auto& lane : lanes)
+            for (const Vec3& p : lane) ASSERT_FALSE(solids.At(p, 1.0f)) << "traffic at " << p.x << "," << p.z;
+
+        // The dog's mesh has the solid parts cut out and the open ground of a square or park on it.
+        const auto& mesh = NavSystem::Get().navMesh();
+        ASSERT_TRUE(mesh);
+        Vec3 out;
+        for (const BoxCollider* b : solids.boxes) {
+            const Vec3 c = b->gameObject()->transform.TransformPoint(b->center);
+            // The nearest point on the mesh may be a polygon's edge beside the solid, never under it.
+            const bool onMesh = mesh->SamplePosition({c.x, 0.2f, c.z}, out, {0.05f, 1, 0.05f}) &&
+                                glm::distance(Vec2(out.x, out.z), Vec2(c.x, c.z)) < 0.2f;
+            EXPECT_FALSE(onMesh) << b->gameObject()->parent()->parent()->name << " solid at " << c.x << "," << c.z
+                                 << " is walkable";
+        }
+        if (game::places::OnOpenBlock(game::places::FromName(table.levels[size_t(level)].place))) {
+            // Just inside the gate or past the hedge, reached from the checkpoint.
+            const Vec3 inside = place->transform.TransformPoint({2, 0.2f, 2});
+            auto path = mesh->FindPath(m.Checkpoint()->transform.position(), inside);
+            ASSERT_FALSE(path.empty());
+            EXPECT_LT(glm::distance(path.back(), inside), 1.0f) << "the square's ground is walkable";
+        }
+    }
+}
 
 TEST(LevelContent, EveryLevelCarriesItsCastAsTheRulesAndTheDogExpect) {
     for (int level = 0; level < 15; ++level) {

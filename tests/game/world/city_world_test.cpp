@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/assets.h"
 #include "engine/core/core.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
 #include "game/level/level_table.h"
 #include "game/level/ui_script.h"
 #include "game/scenes/city.h"
+#include "game/scenes/places.h"
 #include "game/world/animal_ai.h"
 #include "game/world/city_nav_mesh.h"
 #include "game/world/fountain.h"
@@ -65,6 +70,39 @@ TEST(GameplayWorldTest, TheSceneCarriesTheMeshTrafficFountainAndDogAI) {
     EXPECT_TRUE(f.Active()->FindAny(game::world::kFountainName)->GetComponentInChildren<game::world::LiquidAnim>());
     EXPECT_TRUE(GameObject::Find(game::world::kPartnerDogName)) << "the park level's partner is shown with its level";
     for (const auto& chase : f.ui().dogChase) EXPECT_TRUE(dynamic_cast<game::world::AnimalAI*>(chase.get()));
+}
+
+TEST(GameplayWorldTest, EveryLevelsDogRunsRoundTheSolidPartsOfItsPlace) {
+    // A place's solids left out of the mesh sent the dog through the stadium's
+    // bowl and the bike behind it into the wall, so the bomber got through.
+    k9::Assets::SetRoot(std::filesystem::path(K9_SOURCE_DIR) / "assets");
+    const game::LevelTable table = game::LevelTable::Load();  // the shipped levels name their places
+    int placesSeen = 0;
+    for (int level = 0; level < int(table.levels.size()); ++level) {
+        k9test::GameplayOptions o = WithWorld(level);
+        o.editTable = [&table](game::LevelTable& t) { t = table; };
+        k9test::GameplayFixture f(o);
+        const auto& mesh = NavSystem::Get().navMesh();
+        ASSERT_TRUE(mesh) << "level " << level;
+        std::vector<Bounds> solids;
+        for (const auto& child : f.ui().LevelsParent->GetChild(level)->children())
+            if (child->tag == game::places::kPlaceTag)
+                for (const BoxCollider* box : child->GetComponentsInChildren<BoxCollider>()) solids.push_back(box->bounds());
+        if (solids.empty()) continue;
+        ++placesSeen;
+        const auto& e = table.levels[size_t(level)];
+        const std::vector<Vec3> path = mesh->FindPath(e.dogStart.position, e.checkpoint.position);
+        ASSERT_FALSE(path.empty()) << "level " << level;
+        EXPECT_LT(glm::distance(path.back(), e.checkpoint.position), 1.0f) << "level " << level;
+        for (size_t k = 1; k < path.size(); ++k)
+            for (float t = 0; t <= 1; t += 0.02f) {
+                const Vec3 p = glm::mix(path[k - 1], path[k], t);
+                for (const Bounds& b : solids)
+                    EXPECT_FALSE(p.x > b.min.x && p.x < b.max.x && p.z > b.min.z && p.z < b.max.z)
+                        << "level " << level << " leg " << k << " crosses a solid at (" << p.x << ", " << p.z << ")";
+            }
+    }
+    EXPECT_GE(placesSeen, 10);
 }
 
 TEST(GameplayWorldTest, TheDogLeadsARiderWhoKeepsUpToTheCheckpointThroughTraffic) {
