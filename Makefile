@@ -71,7 +71,7 @@ sounds: deps
 # seed corpus in tests/fuzz/corpus/NAME; what it finds lands in build-fuzz/.
 # Needs clang's libFuzzer; not part of make test.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = levels tuning ad_sequence sandbox links prefs_rows
+FUZZ_TARGETS = levels tuning guns ad_sequence sandbox links prefs_rows
 fuzz:
 	@bash scripts/install-deps fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_FUZZ=ON -DK9_TESTS=OFF -DK9_BENCH=OFF >/dev/null

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/bench_engine.h"
@@ -26,6 +28,31 @@ double ThreadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The software rasteriser's own threads ("llvmpipe-N"): their CPU time is the
+// GPU's work. The GL timer query there times only the command stream, not the
+// tiles the threads shade after it.
+std::vector<clockid_t> RasterThreadClocks() {
+    std::vector<clockid_t> clocks;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string comm;
+        std::ifstream(e.path() / "comm") >> comm;
+        if (comm.rfind("llvmpipe", 0) != 0) continue;
+        // A thread's CPU clock by its id, as the kernel numbers them.
+        const pid_t tid = pid_t(std::stol(e.path().filename().string()));
+        clocks.push_back(clockid_t((~unsigned(tid) << 3) | 6));
+    }
+    return clocks;
+}
+
+double ClocksMs(const std::vector<clockid_t>& clocks) {
+    double ms = 0;
+    for (clockid_t c : clocks) {
+        timespec ts{};
+        if (clock_gettime(c, &ts) == 0) ms += double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    return ms;
 }
 
 double Quantile(std::vector<double> v, double q) {
@@ -88,8 +115,10 @@ BENCHMARK(BM_RenderShowcase1000Boxes)->Unit(benchmark::kMillisecond)->UseRealTim
 // A level being played, drawn as the player sees it: the city, traffic, people,
 // HUD. Args: the level, and the 3D pass's fixed scale in percent (0: it follows
 // the frame time, as in the game). Per frame: the whole frame's wall time
-// (median and 95th percentile), the main thread's CPU time, the GPU's own time,
-// draw calls, triangles, and the pixels the 3D pass shaded against its size.
+// (median and 95th percentile), the main thread's CPU time, the GPU's time
+// (gpu_ms from the timer query; raster_ms, the software rasteriser's threads'
+// CPU time summed, where they exist), draw calls, triangles, and the pixels
+// the 3D pass shaded against its size.
 void BM_RenderGameplayFrame(benchmark::State& state) {
     UseOffscreenWithoutDisplay();
     k9::Prefs::OpenInMemory();
@@ -107,15 +136,17 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
         platform.Present();
     };
     for (int i = 0; i < 60; ++i) frame();  // the scale settles, the caches fill
+    const std::vector<clockid_t> raster = RasterThreadClocks();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> wallMs, cpuMs, gpuMs, pixels, scales;
+    std::vector<double> wallMs, cpuMs, gpuMs, rasterMs, pixels, scales;
     double drawCalls = 0, triangles = 0, worldPixels = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const double c0 = ThreadCpuMs();
+        const double c0 = ThreadCpuMs(), r0 = ClocksMs(raster);
         frame();
         cpuMs.push_back(ThreadCpuMs() - c0);
+        rasterMs.push_back(ClocksMs(raster) - r0);
         wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         const auto& st = platform.renderer().stats();
         if (st.gpuMs >= 0) gpuMs.push_back(st.gpuMs);
@@ -130,6 +161,7 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
     state.counters["p95_ms"] = Quantile(wallMs, 0.95);
     state.counters["cpu_ms"] = Quantile(cpuMs, 0.5);
     state.counters["gpu_ms"] = gpuMs.empty() ? -1 : Quantile(gpuMs, 0.5);
+    state.counters["raster_ms"] = raster.empty() ? -1 : Quantile(rasterMs, 0.5);
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["triangles"] = triangles / n;
     state.counters["pixels_shaded"] = pixels.empty() ? -1 : Quantile(pixels, 0.5);
@@ -140,9 +172,12 @@ void BM_RenderGameplayFrame(benchmark::State& state) {
                                fixedPercent ? fmt::format("fixed at {}%", fixedPercent) : "dynamic"));
     platform.Close();
 }
-// Levels 0, 4 and 12 (the busiest), at full resolution and with the resolution following the frame time.
+// Levels 0 and 8, the busiest to draw (the most people, blocks and triangles
+// in view; of all fifteen they take the longest, within a few per cent of each
+// other), 4 and 12; at full resolution, at the floor's 60 %, and with the
+// resolution following the frame time.
 BENCHMARK(BM_RenderGameplayFrame)
-    ->ArgsProduct({{0, 4, 12}, {100, 0}})
+    ->ArgsProduct({{0, 4, 8, 12}, {100, 60, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

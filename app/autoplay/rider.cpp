@@ -24,6 +24,10 @@ constexpr float kWallClearance = 2.5f;   // the dog hugs corners; the bike keeps
 constexpr float kCheckpointNearDog = 8.0f;
 constexpr float kStuckAfter = 1.2f;  // seconds pedalling without moving
 constexpr float kReverseFor = 1.4f;
+constexpr float kStuckSamePlace = 4.0f;  // metres: a stop this close to the last is the same obstacle
+constexpr int kMaxBackOffs = 3;
+constexpr float kPushedSpeed = 2.0f;  // m/s backwards: faster than the bike rolls back by itself
+constexpr float kPushedFor = 0.3f;
 
 k9::Vec3 Flat(k9::Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -88,6 +92,10 @@ void Rider::Reset() {
     dogReachedCheckpoint_ = false;
     stuckTime_ = 0;
     reverseLeft_ = 0;
+    backOffs_ = 0;
+    lastStuckAt_ = k9::Vec3(1e6f);
+    hasLastAt_ = false;
+    pushedFor_ = 0;
     commands_.Clear();
     dogEverSeen_ = false;
     checkpointSeen_ = false;
@@ -157,6 +165,21 @@ void Rider::Ride(const k9::kits::Bike& bikeRef, const k9::GameObject* dog, const
     while (bikeObject_ && bikeObject_->parent()) bikeObject_ = bikeObject_->parent();
     k9::Vec3 at = bike.position();
     k9::Vec3 forward = bike.forward();
+    // Carried backwards by a car that drove on into the bike: ride out of its way sideways.
+    if (dt > 0 && hasLastAt_) {
+        const k9::Vec3 moved = Flat(at - lastAt_) / dt;
+        if (glm::dot(moved, Flat(forward)) < -kPushedSpeed) {
+            if (pushedFor_ == 0) {
+                const k9::Vec3 right = glm::normalize(k9::Vec3(forward.z, 0, -forward.x));
+                pushSteer_ = ClearRun(at, at + right * 4.0f, bikeObject_) ? 1.0f : -1.0f;
+            }
+            pushedFor_ += dt;
+        } else {
+            pushedFor_ = 0;
+        }
+    }
+    lastAt_ = at;
+    hasLastAt_ = true;
     if (!human) {
         k9::InputFeed::SetGamepadConnected(true);
         const RideCommand c =
@@ -213,6 +236,11 @@ RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bik
         trail_.push_back(OffTheWalls(dogAt));
     }
 
+    if (pushedFor_ > kPushedFor) {
+        reverseLeft_ = 0;
+        stuckTime_ = 0;
+        return {.steer = pushSteer_, .pedal = 1, .brake = 0};
+    }
     if (reverseLeft_ > 0) {
         // Walk the bike back with the bars turned away from what stopped it.
         reverseLeft_ -= dt;
@@ -241,7 +269,12 @@ RideCommand Rider::Decide(const k9::Vec3& at, const k9::Vec3& forward, float bik
         stuckTime_ += dt;
         if (stuckTime_ > kStuckAfter) {
             stuckTime_ = 0;
-            reverseLeft_ = kReverseFor;
+            // Stuck again near the same place (nose to a car that waits for the bike to
+            // leave): back further each time, until there is room to turn round it.
+            const bool again = glm::length(Flat(at - lastStuckAt_)) < kStuckSamePlace;
+            backOffs_ = again ? std::min(backOffs_ + 1, kMaxBackOffs) : 0;
+            lastStuckAt_ = at;
+            reverseLeft_ = kReverseFor * float(1 + backOffs_);
             reverseSteer_ = steer >= 0 ? -1.0f : 1.0f;
         }
     } else {

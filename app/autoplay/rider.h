@@ -41,6 +41,12 @@ private:
     float stuckTime_ = 0;
     float reverseLeft_ = 0;
     float reverseSteer_ = 1;
+    int backOffs_ = 0;  // back-offs in a row at one obstacle
+    k9::Vec3 lastStuckAt_{1e6f};
+    k9::Vec3 lastAt_{0};  // the bike's real place last frame
+    bool hasLastAt_ = false;
+    float pushedFor_ = 0;  // seconds the bike has been carried backwards
+    float pushSteer_ = 1;
     RidingKeys keys_;
     DelayLine<RideCommand> commands_;
     k9::Vec3 lastSeenDog_{0};

@@ -24,12 +24,17 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform vec4 uTexSt;
+uniform vec4 uColor;
+uniform float uGlow;  // 1: a colour brighter than white, which lights itself
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uEyeForward;
-out vec3 vNormal;
+uniform vec2 uFogRange;  // start, 1 / (end - start); 0 scale: no fog
 out vec2 vUv;
-out float vTint;
-out float vDepth;
+out vec3 vLight;
+out float vFog;
 float Hash(vec3 p) {
     p = fract(p * 0.1031);
     p += dot(p, p.yzx + 33.33);
@@ -40,46 +45,55 @@ void main() {
     mat3 m = mat3(model);
     // Inverse-transpose of a rotation-and-scale matrix without inverting it.
     vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-    vNormal = m * (aNormal / scale2);
+    vec3 n = normalize(m * (aNormal / scale2));
     vUv = aUv * uTexSt.xy + uTexSt.zw;
     vec4 world = model * vec4(aPosition, 1.0);
-    // Depth along the view: linear across a triangle, so fog on a long road is right.
-    vDepth = dot(world.xyz - uEye, uEyeForward);
     // Each thing a shade of its own, each corner a little apart, and a darker
     // foot where it meets the ground, so flat colours do not read as cardboard.
     float thing = Hash(floor(aModel3.xyz * 2.0)) - 0.5;
     float corner = Hash(floor(world.xyz * 1.7)) - 0.5;
     float foot = mix(0.82, 1.0, clamp(world.y * 0.6, 0.0, 1.0));
-    vTint = (1.0 + 0.10 * thing + 0.06 * corner) * foot;
+    float tint = (1.0 + 0.10 * thing + 0.06 * corner) * foot;
+    // Lit here, per corner: the faces are flat and the round things low, so
+    // the picture is the one per-pixel light gave, at a fraction of the cost.
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    // Sky light from above, less from the ground.
+    float hemi = 0.78 + 0.22 * n.y;
+    vec3 lit = tint * (uAmbient * hemi + uLightColor * diffuse);
+    // A self-lit colour shows half of it, unshaded.
+    vLight = uColor.rgb * mix(lit, vec3(0.5), uGlow);
+    // Depth along the view, as a share of the fog's span: linear across a
+    // triangle, so fog on a long road is right.
+    vFog = (dot(world.xyz - uEye, uEyeForward) - uFogRange.x) * uFogRange.y;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Two bodies: with a texture, and for the flat colours most things have, without one.
 constexpr const char* kWorldFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in float vTint;
-in float vDepth;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform float uAlpha;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, 1 / (end - start); 0 scale: no fog
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uTex, vUv) * uColor;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // Sky light from above, less from the ground.
-    float hemi = 0.78 + 0.22 * n.y;
-    vec3 lit = albedo.rgb * vTint * (uAmbient * hemi + uLightColor * diffuse);
-    // A colour brighter than white lights itself (lamps, lit windows): half of it, unshaded.
-    float glow = step(1.001, max(uColor.r, max(uColor.g, uColor.b)));
-    lit = mix(lit, albedo.rgb * 0.5, glow);
-    float fog = clamp((vDepth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), albedo.a);
+    vec4 albedo = texture(uTex, vUv);
+    float fog = clamp(vFog, 0.0, 1.0);
+    fragColor = vec4(mix(albedo.rgb * vLight, uFogColor, fog * fog * (3.0 - 2.0 * fog)), albedo.a * uAlpha);
+}
+)";
+
+constexpr const char* kFlatFragment = R"(
+in vec3 vLight;
+in float vFog;
+uniform float uAlpha;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float fog = clamp(vFog, 0.0, 1.0);
+    fragColor = vec4(mix(vLight, uFogColor, fog * fog * (3.0 - 2.0 * fog)), uAlpha);
 }
 )";
 
@@ -119,8 +133,6 @@ void main() {
 
 // Every fragment adds the same small amount: the picture's brightness counts layers.
 constexpr const char* kOverdrawFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = vec4(0.125, 0.0625, 0.03125, 1.0);
@@ -155,6 +167,32 @@ constexpr int kInstanceFloats = 16;
 // Where the distance bands of a batch end, in metres from the camera; the last runs on.
 constexpr int kBands = 4;
 constexpr float kBandEnd[kBands - 1] = {15.0f, 40.0f, 100.0f};
+
+// Past the last band's start round things get six segments of their own:
+// the far meshes, after the kinds in the renderer's mesh table.
+constexpr int kFarSphere = kMeshKindCount, kFarCylinder = kMeshKindCount + 1, kFarCapsule = kMeshKindCount + 2;
+constexpr int kFarSegments = 6;
+
+// Round meshes far off drawn with fewer segments: past 40 m a wheel or a trunk
+// is a few pixels across and the low mesh's outline is within a pixel of the
+// full one; a head (a full sphere) gets its low mesh past 15 m; past 100 m,
+// six segments.
+int MeshForBand(MeshKind k, int band) {
+    const bool far = band >= kBands - 1;
+    switch (k) {
+        case MeshKind::Sphere: return far ? kFarSphere : band >= 1 ? int(MeshKind::LowSphere) : int(k);
+        case MeshKind::LowSphere: return far ? kFarSphere : int(k);
+        case MeshKind::Cylinder: return far ? kFarCylinder : band >= 2 ? int(MeshKind::LowCylinder) : int(k);
+        case MeshKind::LowCylinder: return far ? kFarCylinder : int(k);
+        case MeshKind::Capsule: return far ? kFarCapsule : band >= 2 ? int(MeshKind::LowCapsule) : int(k);
+        case MeshKind::LowCapsule: return far ? kFarCapsule : int(k);
+        default: return int(k);
+    }
+}
+
+// Under this on-screen size (its bounding sphere's diameter, in pixels of the
+// screen's height) a thing covers a pixel or two at most, flickering: not drawn.
+constexpr float kMinPixels = 1.5f;
 
 TextAlign HorizontalOf(TextAnchor a) {
     switch (a) {
@@ -218,22 +256,28 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string* error) {
     if (ready_) return true;
-    if (!worldProgram_.Build("world", kWorldVertex, kWorldFragment) ||
+    if (!world_[0].program.Build("world", kWorldVertex, kWorldFragment) ||
+        !world_[1].program.Build("world flat", kWorldVertex, kFlatFragment) ||
         !uiProgram_.Build("ui", kUiVertex, kUiFragment) || !skyProgram_.Build("sky", kSkyVertex, kSkyFragment)) {
         if (error) *error = "shaders failed to build (see the log)";
         return false;
     }
-    uViewProj_ = worldProgram_.Uniform("uViewProj");
-    uTexSt_ = worldProgram_.Uniform("uTexSt");
-    uColor_ = worldProgram_.Uniform("uColor");
-    uLightDir_ = worldProgram_.Uniform("uLightDir");
-    uLightColor_ = worldProgram_.Uniform("uLightColor");
-    uAmbient_ = worldProgram_.Uniform("uAmbient");
-    uTex_ = worldProgram_.Uniform("uTex");
-    uEye_ = worldProgram_.Uniform("uEye");
-    uEyeForward_ = worldProgram_.Uniform("uEyeForward");
-    uFogColor_ = worldProgram_.Uniform("uFogColor");
-    uFogRange_ = worldProgram_.Uniform("uFogRange");
+    for (WorldProgram& w : world_) {
+        const GlProgram& p = w.program;
+        w.viewProj = p.Uniform("uViewProj");
+        w.texSt = p.Uniform("uTexSt");
+        w.color = p.Uniform("uColor");
+        w.glow = p.Uniform("uGlow");
+        w.alpha = p.Uniform("uAlpha");
+        w.lightDir = p.Uniform("uLightDir");
+        w.lightColor = p.Uniform("uLightColor");
+        w.ambient = p.Uniform("uAmbient");
+        w.tex = p.Uniform("uTex");
+        w.eye = p.Uniform("uEye");
+        w.eyeForward = p.Uniform("uEyeForward");
+        w.fogColor = p.Uniform("uFogColor");
+        w.fogRange = p.Uniform("uFogRange");
+    }
     uSkyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
     uSkyTop_ = skyProgram_.Uniform("uSkyTop");
     uSkyHorizon_ = skyProgram_.Uniform("uSkyHorizon");
@@ -244,6 +288,10 @@ bool GlRenderer::Init(std::string* error) {
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
 
+    const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gpuName = gpu ? gpu : "";
+    softwareRasteriser_ = gpuName.find("llvmpipe") != std::string::npos ||
+                          gpuName.find("softpipe") != std::string::npos;
     // OpenGL ES 3.0 has neither timer queries nor sample counts.
     queries_ = !GlIsEs();
     if (queries_) {
@@ -287,8 +335,11 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::CreateMeshes() {
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        const MeshData& data = ProceduralMesh(MeshKind(k));
+    const MeshData far[kFarMeshes] = {GenerateMesh(MeshKind::Sphere, kFarSegments),
+                                      GenerateMesh(MeshKind::Cylinder, kFarSegments),
+                                      GenerateMesh(MeshKind::Capsule, kFarSegments)};
+    for (int k = 0; k < kMeshKindCount + kFarMeshes; ++k) {
+        const MeshData& data = k < kMeshKindCount ? ProceduralMesh(MeshKind(k)) : far[k - kMeshKindCount];
         std::vector<float> interleaved;
         interleaved.reserve(data.positions.size() * 8);
         for (size_t i = 0; i < data.positions.size(); ++i) {
@@ -327,6 +378,10 @@ void GlRenderer::CreateMeshes() {
 void GlRenderer::SetFramebufferSize(int width, int height) {
     fbWidth_ = width;
     fbHeight_ = height;
+}
+
+void GlRenderer::FinishFrame() {
+    if (ready_ && softwareRasteriser_) glFinish();
 }
 
 void GlRenderer::NoteFrameTime(double cpuMs) { resolution_.NoteFrame(std::max(cpuMs, lastGpuMs_)); }
@@ -440,22 +495,45 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     // depth test throws hidden fragments away before they are shaded: on a
     // software rasteriser that is most of the frame's cost.
     const Vec3 eye = view.cameraPosition;
-    auto order = [](MeshKind k) { return k == MeshKind::Grid || k == MeshKind::Plane ? 1 : 0; };
+    const Vec3 forward = -glm::normalize(Vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    // Pixels per metre of size at one metre of depth, on the screen's height.
+    const float pixelsAtOne = view.projection[1][1] * 0.5f * float(std::max(1, fbHeight_ > 0 ? fbHeight_ : view.height));
+    // Within a band the textured batches go first: they are the windows, lane
+    // marks and crossings laid over walls and roads, so what they cover is not
+    // shaded twice. Two programs, one switch between them.
+    auto textured = [&](size_t i) { return TexturedBatch(view.batches[i]) ? 1 : 0; };
     batchOrder_.resize(view.batches.size());
     for (size_t i = 0; i < batchOrder_.size(); ++i) batchOrder_[i] = i;
     std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
-                     [&](size_t a, size_t b) { return order(view.batches[a].mesh) < order(view.batches[b].mesh); });
+                     [&](size_t a, size_t b) { return textured(a) > textured(b); });
     // A batch spans the whole city, so each is drawn in distance bands, every
     // batch's near band before any far one: the walls near the camera hide the
-    // blocks behind them whichever batch they are in.
+    // blocks behind them whichever batch they are in. What lies flat on the
+    // ground (the ground, roads, pavements, markings) goes after all of it,
+    // the highest layer first, so each layer is shaded only where nothing
+    // stands on it and nothing lies over it.
     instanceData_.clear();
+    underlay_.clear();
     bandStart_.assign(view.batches.size() * (kBands + 1), 0);
     for (size_t bi : batchOrder_) {
         const RenderBatch& b = view.batches[bi];
+        const MeshData& shape = ProceduralMesh(b.mesh);
         depthOrder_.clear();
         for (size_t i = 0; i < b.models.size(); ++i) {
-            Vec3 d = Vec3(b.models[i][3]) - eye;
-            depthOrder_.emplace_back(glm::dot(d, d), i);
+            const Mat4& m = b.models[i];
+            Vec3 d = Vec3(m[3]) - eye;
+            const float depth = glm::dot(d, forward);
+            const float diameter = 2 * shape.boundingRadius *
+                                   std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            if (depth > diameter && diameter * pixelsAtOne < kMinPixels * depth) {
+                ++stats_.tinySkipped;
+                continue;
+            }
+            float top = 0;
+            if (LiesOnGround(b.models[i], b.mesh, shape, &top))
+                underlay_.push_back({top, glm::dot(d, d), bi, i});
+            else
+                depthOrder_.emplace_back(glm::dot(d, d), i);
         }
         std::sort(depthOrder_.begin(), depthOrder_.end());
         size_t* bands = &bandStart_[bi * (kBands + 1)];
@@ -471,13 +549,26 @@ void GlRenderer::DrawWorld(const RenderView& view) {
         while (band < kBands) bands[++band] = at;
     }
     draws_.clear();
-    for (int group = 0; group < 2; ++group)
-        for (int band = 0; band < kBands; ++band)
-            for (size_t bi : batchOrder_) {
-                if (order(view.batches[bi].mesh) != group) continue;
-                const size_t* bands = &bandStart_[bi * (kBands + 1)];
-                if (bands[band + 1] > bands[band]) draws_.push_back({bi, bands[band], bands[band + 1] - bands[band]});
-            }
+    for (int band = 0; band < kBands; ++band)
+        for (size_t bi : batchOrder_) {
+            const size_t* bands = &bandStart_[bi * (kBands + 1)];
+            if (bands[band + 1] > bands[band])
+                draws_.push_back(
+                    {bi, bands[band], bands[band + 1] - bands[band], MeshForBand(view.batches[bi].mesh, band)});
+        }
+    // The flat layers, highest first; a run of one batch's instances is one draw.
+    std::sort(underlay_.begin(), underlay_.end(), [](const Underlay& a, const Underlay& b) {
+        return a.top != b.top ? a.top > b.top : a.distance2 < b.distance2;
+    });
+    for (const Underlay& u : underlay_) {
+        const size_t at = instanceData_.size() / kInstanceFloats;
+        const float* f = glm::value_ptr(view.batches[u.batch].models[u.instance]);
+        instanceData_.insert(instanceData_.end(), f, f + kInstanceFloats);
+        if (!draws_.empty() && draws_.back().batch == u.batch && draws_.back().start + draws_.back().count == at)
+            ++draws_.back().count;
+        else
+            draws_.push_back({u.batch, at, 1, int(view.batches[u.batch].mesh)});
+    }
     if (instanceData_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
@@ -503,19 +594,21 @@ void GlRenderer::DrawWorld(const RenderView& view) {
         overdrawProgram_.Use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
+        glUniformMatrix4fv(uOdViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     } else {
-        worldProgram_.Use();
-    }
-    glUniformMatrix4fv(overdraw ? uOdViewProj_ : uViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    if (!overdraw) {
         Vec3 dir = glm::length(view.lightDirection) > 0 ? glm::normalize(view.lightDirection) : Vec3(0, -1, 0);
-        glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
         const float li = view.lightIntensity;
-        glUniform3f(uLightColor_, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
-        glUniform3f(uAmbient_, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
-        SetAtmosphereUniforms(view);
-        glUniform1i(uTex_, 0);
+        for (const WorldProgram& w : world_) {
+            w.program.Use();
+            glUniformMatrix4fv(w.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+            glUniform3f(w.lightDir, dir.x, dir.y, dir.z);
+            glUniform3f(w.lightColor, view.lightColor.r * li, view.lightColor.g * li, view.lightColor.b * li);
+            glUniform3f(w.ambient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+            SetAtmosphereUniforms(view, w);
+            glUniform1i(w.tex, 0);
+        }
     }
+    const WorldProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler_);
 
@@ -525,7 +618,7 @@ void GlRenderer::DrawWorld(const RenderView& view) {
         if (pass == 1) {
             if (view.hasAtmosphere && !overdraw) {
                 DrawSky(view);
-                worldProgram_.Use();
+                current = nullptr;
             }
             glEnable(GL_BLEND);
             if (!overdraw) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -539,7 +632,7 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             Color c = mat ? mat->color : Color::White();
             if ((c.a < 0.999f) != (pass == 1)) continue;
 
-            const GpuMesh& mesh = meshes_[int(b.mesh)];
+            const GpuMesh& mesh = meshes_[draw.mesh];
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             for (int col = 0; col < 4; ++col)
@@ -549,8 +642,15 @@ void GlRenderer::DrawWorld(const RenderView& view) {
             glBindTexture(GL_TEXTURE_2D, textures_.Get(mat ? mat->mainTexture : nullptr));
             Vec2 scale = mat ? mat->mainTextureScale : Vec2(1), offset = mat ? mat->mainTextureOffset : Vec2(0);
             if (!overdraw) {
-                glUniform4f(uTexSt_, scale.x, scale.y, offset.x, offset.y);
-                glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+                const WorldProgram& w = world_[TexturedBatch(b) ? 0 : 1];
+                if (&w != current) {
+                    w.program.Use();
+                    current = &w;
+                }
+                glUniform4f(w.texSt, scale.x, scale.y, offset.x, offset.y);
+                glUniform4f(w.color, c.r, c.g, c.b, c.a);
+                glUniform1f(w.glow, std::max({c.r, c.g, c.b}) > 1.001f ? 1.0f : 0.0f);
+                glUniform1f(w.alpha, c.a);
             }
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
             ++stats_.worldDrawCalls;
@@ -563,16 +663,38 @@ void GlRenderer::DrawWorld(const RenderView& view) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::SetAtmosphereUniforms(const RenderView& view) {
-    glUniform3f(uEye_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+bool GlRenderer::LiesOnGround(const Mat4& model, MeshKind mesh, const MeshData& shape, float* top) {
+    const float flatY = model[3].y + shape.boundsMax.y * model[1].y;
+    if (mesh == MeshKind::Grid || mesh == MeshKind::Plane) {
+        *top = flatY;
+        return true;
+    }
+    if (mesh != MeshKind::Box) return false;
+    // Upright, thin, wide, and low: a slab on the ground.
+    const float up = glm::length(Vec3(model[1]));
+    if (up <= 0 || model[1].y < 0.99f * up) return false;
+    const float thick = up * (shape.boundsMax.y - shape.boundsMin.y);
+    const float wide = std::max(glm::length(Vec3(model[0])) * (shape.boundsMax.x - shape.boundsMin.x),
+                                glm::length(Vec3(model[2])) * (shape.boundsMax.z - shape.boundsMin.z));
+    *top = flatY;
+    return thick < 0.3f && wide >= 8.0f && flatY < 0.5f;
+}
+
+bool GlRenderer::TexturedBatch(const RenderBatch& b) {
+    const Material* mat = b.material.get();
+    return mat && mat->mainTexture && mat->mainTexture->width() > 0 && mat->mainTexture->height() > 0;
+}
+
+void GlRenderer::SetAtmosphereUniforms(const RenderView& view, const WorldProgram& w) {
+    glUniform3f(w.eye, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     // The view looks down its -z: the third row of the view matrix, negated.
     const Vec3 forward = -glm::normalize(Vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
-    glUniform3f(uEyeForward_, forward.x, forward.y, forward.z);
+    glUniform3f(w.eyeForward, forward.x, forward.y, forward.z);
     const Atmosphere& a = view.atmosphere;
     const float span = a.fogEnd - a.fogStart;
     const bool fog = view.hasAtmosphere && span > 0.01f;
-    glUniform3f(uFogColor_, a.fogColor.r, a.fogColor.g, a.fogColor.b);
-    glUniform2f(uFogRange_, fog ? a.fogStart : 0.0f, fog ? 1.0f / span : 0.0f);
+    glUniform3f(w.fogColor, a.fogColor.r, a.fogColor.g, a.fogColor.b);
+    glUniform2f(w.fogRange, fog ? a.fogStart : 0.0f, fog ? 1.0f / span : 0.0f);
 }
 
 void GlRenderer::DrawSky(const RenderView& view) {

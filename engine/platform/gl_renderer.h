@@ -14,6 +14,7 @@
 #include "engine/render/dynamic_resolution.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_view.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace k9::platform {
@@ -24,12 +25,14 @@ struct GlFrameStats {
     int uiDrawCalls = 0;
     int instances = 0;
     int triangles = 0;
+    int tinySkipped = 0;  // instances too small on screen to draw
     // The 3D pass's size this frame, and the scale of the screen it is.
     int worldWidth = 0, worldHeight = 0;
     float worldScale = 1;
     // From the GPU's own counters, of the last frame they came back for
     // (desktop GL; -1 where the context has none): samples of the 3D pass that
-    // passed the depth test, and the time the GPU spent on the whole frame.
+    // passed the depth test, and the time the GPU spent on the whole frame
+    // (on a software rasteriser, only the time to take the commands in).
     double pixelsShaded = -1;
     double gpuMs = -1;
 };
@@ -58,6 +61,12 @@ public:
     // The time one whole frame took on the CPU (its work, not a wait for the
     // display); the larger of it and the GPU's time moves the resolution.
     void NoteFrameTime(double cpuMs);
+    // Before the swap: on a software rasteriser, waits for the frame's tiles,
+    // so the frame time the resolution follows includes them (there the GPU
+    // is our own CPU, the swap would wait for them anyway, and the timer
+    // query sees only the command stream). Nothing on a real GPU.
+    void FinishFrame();
+    bool softwareRasteriser() const { return softwareRasteriser_; }
     // Shows overdraw instead of the world: each fragment shaded adds to the
     // brightness, so layers drawn over each other show bright.
     void SetOverdrawView(bool on) { overdrawView_ = on; }
@@ -84,7 +93,13 @@ private:
     bool EnsureSceneTarget(int width, int height);
     void ReadQueries();
     void DrawWorld(const RenderView& view);
-    void SetAtmosphereUniforms(const RenderView& view);
+    struct WorldProgram;
+    void SetAtmosphereUniforms(const RenderView& view, const WorldProgram& w);
+    // Drawn with the program that samples a texture; the rest skip the sampler.
+    static bool TexturedBatch(const RenderBatch& b);
+    // A slab lying on the ground (or a ground grid or plane): drawn after what
+    // stands on it, the highest first. `top` is its upper face's height.
+    static bool LiesOnGround(const Mat4& model, MeshKind mesh, const MeshData& shape, float* top);
     void DrawSky(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
@@ -92,14 +107,22 @@ private:
     void FlushUi();
 
     bool ready_ = false;
-    GlProgram worldProgram_;
+    struct WorldProgram {
+        GlProgram program;
+        int viewProj = -1, texSt = -1, color = -1, glow = -1, alpha = -1, lightDir = -1, lightColor = -1,
+            ambient = -1, tex = -1, eye = -1, eyeForward = -1, fogColor = -1, fogRange = -1;
+    };
+    // The world's programs: [0] with a texture, [1] flat colour.
+    WorldProgram world_[2];
     GlProgram uiProgram_;
     GlProgram skyProgram_;
     unsigned skyVao_ = 0;
     GlProgram overdrawProgram_;  // built the first time the overdraw view is asked for
     bool overdrawFailed_ = false;
     bool overdrawView_ = false;
-    DynamicResolution resolution_;
+    // Aims at 12 ms a frame, three quarters of a 60 Hz frame, so a spike still fits in one.
+    DynamicResolution resolution_{12.0f};
+    bool softwareRasteriser_ = false;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     bool sceneTargetFailed_ = false;
@@ -108,7 +131,9 @@ private:
     unsigned timeQueries_[2] = {0, 0}, sampleQueries_[2] = {0, 0};
     bool queryPending_[2] = {false, false};
     double lastPixels_ = -1, lastGpuMs_ = -1;
-    GpuMesh meshes_[kMeshKindCount];
+    // Each kind's mesh, then the far meshes of the round kinds.
+    static constexpr int kFarMeshes = 3;
+    GpuMesh meshes_[kMeshKindCount + kFarMeshes];
     unsigned instanceVbo_ = 0;
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
@@ -119,10 +144,16 @@ private:
     // One instanced draw per batch and distance band, nearest bands first.
     struct BandDraw {
         size_t batch, start, count;
+        int mesh;  // into meshes_: the batch's kind, or a lower-detail mesh for far bands
     };
     std::vector<size_t> bandStart_;  // per batch, where each band's instances begin, and the end
     std::vector<BandDraw> draws_;
     std::vector<std::pair<float, size_t>> depthOrder_;
+    struct Underlay {
+        float top, distance2;
+        size_t batch, instance;
+    };
+    std::vector<Underlay> underlay_;
     std::vector<UiVertex> uiVertices_;
     unsigned uiTexture_ = 0;
     int fbWidth_ = 0;
@@ -135,9 +166,6 @@ private:
     uint64_t frames_ = 0;
 
     int uOdViewProj_ = -1;
-    // World uniforms.
-    int uViewProj_ = -1, uTexSt_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTex_ = -1;
-    int uEye_ = -1, uEyeForward_ = -1, uFogColor_ = -1, uFogRange_ = -1;
     // Sky uniforms.
     int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1,
         uSkySunDisc_ = -1;

@@ -129,6 +129,7 @@ bool SdlPlatform::RebuildRenderer() {
 // The frame's own time is from the end of the last swap to the start of this
 // one: a wait for the display is not drawing.
 void SdlPlatform::Present() {
+    if (renderer_) renderer_->FinishFrame();
     const uint64_t now = SDL_GetPerformanceCounter();
     if (renderer_ && lastSwapEnd_ != 0)
         renderer_->NoteFrameTime(double(now - lastSwapEnd_) * 1000.0 / double(SDL_GetPerformanceFrequency()));

@@ -16,7 +16,7 @@ int ShopPrice(const std::string& key, std::set<std::string>& warned) {
         return 0;
     }
     int builtIn = keys::kMaxPrice;
-    for (const keys::IntDefault& d : keys::kFirstRunPrices)
+    for (const keys::IntDefault& d : keys::FirstRunPrices())
         if (key == d.key) builtIn = d.value;
     if (warned.insert(key).second)
         k9::Log::Warning("Stored \"{}\" = {} is above {}; using the shop's price {}", key, price, keys::kMaxPrice,

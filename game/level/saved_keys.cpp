@@ -1,7 +1,5 @@
 #include "game/level/saved_keys.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/level/shop_guns.h"
 
 namespace game::keys {
 
@@ -21,12 +20,20 @@ std::string UnlockedKey(int item) { return fmt::format("Unlocked{}", item); }
 std::string GunSkinKey(int gun) { return fmt::format("Gun{:02}Tex", gun); }
 std::string LevelStarsKey(int level) { return fmt::format("LevelStars_{:02}", level); }
 
+std::vector<IntDefault> FirstRunPrices() {
+    std::vector<IntDefault> prices;
+    for (int bike = 1; bike < kCharacterCount; ++bike) prices.push_back({BmxPriceKey(bike), kBikePrices[size_t(bike)]});
+    const std::vector<ShopGun> guns = LoadShopGuns();
+    for (int gun = 1; gun < int(guns.size()); ++gun) prices.push_back({GunPriceKey(gun), guns[size_t(gun)].price});
+    return prices;
+}
+
 void WriteFirstRunDefaults() {
     Prefs::SetInt(kFirstTime, 1);
     Prefs::SetInt(kUnlockedLevels, 0);
     Prefs::SetFloat(kVolume, kFirstRunVolume);
     Prefs::SetFloat(kMusic, kFirstRunMusic);
-    for (const IntDefault& d : kFirstRunPrices) Prefs::SetInt(d.key, d.value);
+    for (const IntDefault& d : FirstRunPrices()) Prefs::SetInt(d.key, d.value);
 }
 
 void UnlockAfterWin(int level) {

@@ -5,6 +5,7 @@
 // here so a typo cannot split one setting into two.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace game::keys {
 
@@ -34,19 +35,15 @@ std::string GunSkinKey(int gun);
 std::string LevelStarsKey(int level);
 
 struct IntDefault {
-    const char* key;
+    std::string key;
     int value;
 };
 inline constexpr float kFirstRunVolume = 0.4f;
 inline constexpr float kFirstRunMusic = 0.4f;
-inline constexpr std::array<IntDefault, 6> kFirstRunPrices{{
-    {"bmxPrice_01", 9500},
-    {"bmxPrice_02", 15000},
-    {"gunPrice_01", 6000},
-    {"gunPrice_02", 8500},
-    {"gunPrice_03", 9000},
-    {"gunPrice_04", 11500},
-}};
+inline constexpr std::array<int, kCharacterCount> kBikePrices{0, 9500, 15000};
+// The shops' first-run prices in the order they are written: bikes 1 and 2,
+// then guns 1 to 4 (their prices come with the guns, game/level/shop_guns.h).
+std::vector<IntDefault> FirstRunPrices();
 
 // Coin amounts read from data files or the store beyond these are typing
 // slips or tampering: a level's reward and a shop price.

@@ -28,12 +28,8 @@ using levels::Look;
 using levels::Target;
 
 void FleeingKidnapper::OnCharacterShot(const CharacterShot& shot) const {
-    if (shot.tag != kTagKidnapper) return;
-    k9::Log::Info("Kidnapper Gone...");
-    Kill(shot.struck);
-    if (Level1* script = Level1::instance.get()) HaltPath(script->shooter.get());
-    Finish(shot.struck);
-    RequestSuccess();
+    Level1* script = Level1::instance.get();
+    RunningKidnapperShot(shot, script ? script->shooter.get() : nullptr);
 }
 
 const char* FleeingKidnapper::HuntedTag() const { return kTagKidnapper; }

@@ -37,12 +37,8 @@ using levels::Look;
 using levels::Target;
 
 void Gunman::OnCharacterShot(const CharacterShot& shot) const {
-    if (shot.tag != kTagKidnapper) return;
-    k9::Log::Info("Kidnapper Gone...");
-    Kill(shot.struck);
-    if (Level4* script = Level4::instance.get()) HaltPath(script->shooter.get());
-    Finish(shot.struck);
-    RequestSuccess();
+    Level4* script = Level4::instance.get();
+    RunningKidnapperShot(shot, script ? script->shooter.get() : nullptr);
 }
 
 const char* Gunman::HuntedTag() const { return kTagKidnapper; }

@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "game/combat/character_steps.h"
+#include "game/combat/mission_names.h"
 #include "game/level/general.h"
 #include "game/missions/armed_enemies.h"
 #include "game/missions/bomber.h"
@@ -42,6 +44,15 @@ const Mission& ForLevel(int level) {
     }();
     static const Mission none(-1);
     return level >= 0 && level < kLevels ? *missions[size_t(level)] : none;
+}
+
+void RunningKidnapperShot(const CharacterShot& shot, k9::GameObject* runner) {
+    if (shot.tag != kTagKidnapper) return;
+    k9::Log::Info("Kidnapper Gone...");
+    Kill(shot.struck);
+    HaltPath(runner);
+    Finish(shot.struck);
+    RequestSuccess();
 }
 
 void Mission::BuildLevel(const Stage& stage) const {

@@ -76,6 +76,11 @@ private:
     int level_;
 };
 
+// The rule of the missions where the kidnapper runs (the fleeing kidnapper,
+// the gunman): a shot at him kills him where he stands, holding `runner`'s
+// path, and wins the level; any other tag leaves the character standing.
+void RunningKidnapperShot(const CharacterShot& shot, k9::GameObject* runner);
+
 // The mission of a level; a level outside the 15 gets one that does nothing.
 const Mission& ForLevel(int level);
 // The mission of the level being played (General::CurrentLevel).

@@ -18,6 +18,7 @@
 #include "game/level/pause_keys.h"
 #include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
+#include "game/level/shop_guns.h"
 #include "game/level/ui_script.h"
 #include "game/scenes/city.h"
 #include "game/scenes/levels.h"
@@ -194,10 +195,11 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     prefabs::Outfit set1 = prefabs::DressOfficer(bike.rider, "1", looks.helmetMat, looks.dark, true);
 
     // The on-foot officer, who takes over at the checkpoint; the sleeves are what he sees of himself.
-    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(scene, {.active = false, .shopGunModel = ShopGunModel});
+    k9::kits::FpsPlayerRig foot = k9::kits::BuildFpsPlayer(
+        scene, {.active = false, .shopGuns = StatsOf(LoadShopGuns()), .shopGunModel = ShopGunModel});
     GameObject* stickman = foot.root;
     ServiceWeaponModels(foot);
-    for (int gun = 0; gun < k9::kits::kShopGunCount; ++gun) {
+    for (int gun = 0; gun < keys::kGunCount; ++gun) {
         k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
         if (w && w->muzzleFlash)
             w->muzzleFlash->transform.localPosition = InHand(gun, frontend::GunHoldOf(gun).muzzle) + Vec3(0, 0, 0.05f);

@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/level/shop_guns.h"
 #include "kits/bmx/bmx_builder.h"
 #include "kits/fps/fps_builder.h"
 #include "kits/minimap/minimap_builder.h"
@@ -85,7 +86,8 @@ void BuildKitPlayground(Scene& scene) {
     ShootingLayout* shootingLayout = BuildShootingLayout(*canvas);
     shootingLayout->gameObject()->SetActive(false);
 
-    FpsPlayerRig walker = BuildFpsPlayer(scene, {.active = false, .canvas = canvas});
+    FpsPlayerRig walker =
+        BuildFpsPlayer(scene, {.active = false, .shopGuns = game::StatsOf(game::LoadShopGuns()), .canvas = canvas});
     walker.health->onDeath.push_back([] { Log::Info("Playground: the player fell"); });
 
     ArmedEnemyRig enemy = BuildArmedEnemy(scene, {.name = "Enemy", .position = {0, 0, 40}, .yawDegrees = 180});

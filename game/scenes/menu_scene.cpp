@@ -29,6 +29,7 @@
 #include "game/level/level_table.h"
 #include "game/level/rider_looks.h"
 #include "game/level/saved_keys.h"
+#include "game/level/shop_guns.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/prefabs_ui.h"
@@ -37,7 +38,6 @@
 #include "game/world/fixed_touch_field.h"
 #include "game/world/preview_orbit.h"
 #include "kits/bmx/bmx_builder.h"
-#include "kits/fps/weapon_stats.h"
 #include "kits/tween/position_tween.h"
 #include "kits/tween/rotation_tween.h"
 
@@ -751,8 +751,9 @@ GunSelection* BuildGunShop(GameObject* canvas, const GunModels& models) {
     // drag area so a drag that starts on the gun still turns the camera.
     orbitArea->gameObject()->AddComponent<k9::Button>()->onClick.AddListener(Bind(shop, &GunSelection::OnDisableTween));
 
+    const std::vector<ShopGun> guns = LoadShopGuns();
     for (int g = 0; g < keys::kGunCount; ++g) {
-        const k9::kits::WeaponStats s = k9::kits::ShopGunStats(g);
+        const k9::kits::WeaponStats& s = guns[size_t(g)].stats;
         GameObject* sheet = StatsPanel(panel, fmt::format("Stats ({})", g), GunDisplayName(g));
         // Power is damage per second, so it grows with the price as the player expects.
         StatRow(sheet, 0, "POWER", std::min(1.0f, s.damage * float(s.pellets) * s.fireRate / 270.0f));

@@ -69,17 +69,17 @@ FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& o) {
 
     rig.weapons = rig.root->AddComponent<WeaponManager>();
     rig.weapons->aim = rig.cameraPivot;
-    for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
-        WeaponStats stats = SlotStats(slot);
+    const int slots = kKitSlotCount + int(o.shopGuns.size());
+    for (int slot = 0; slot < slots; ++slot) {
+        const int shop = slot - kKitSlotCount;
+        const WeaponStats stats = shop < 0 ? KitWeaponStats(slot) : o.shopGuns[size_t(shop)];
         GameObject* gun = rig.cameraPivot->CreateChild(stats.name);
         gun->transform.localPosition = {0.22f, -0.2f, 0.45f};
-        int shop = slot - kKitSlotCount;
         if (shop >= 0 && o.shopGunModel) o.shopGunModel(*gun, shop);
         else AddGunModel(gun, slot);
         auto* w = gun->AddComponent<Weapon>();
         w->stats = stats;
         w->seed = 1000u + unsigned(slot);
-        w->carried = shop < 0 || (shop < int(o.carriedShopGuns.size()) && o.carriedShopGuns[size_t(shop)]);
         auto* shot = gun->AddComponent<AudioSource>();
         shot->clip = KitSound(ShotEvent(stats.name), ClipKind::Shot);
         shot->playOnAwake = false;

@@ -25,9 +25,9 @@ struct FpsPlayerOptions {
     Vec3 position{0, 0, 0};
     float yawDegrees = 0;
     bool active = false;  // the on-foot rig is authored hidden until the checkpoint
-    // Which shop guns the player carries (index = shop gun 0..4); the kit slots always are.
-    std::vector<bool> carriedShopGuns = std::vector<bool>(5, true);
-    // Builds the look of shop gun 0..4 under its weapon object, muzzle along the weapon's forward.
+    // The game's guns, in its shop order, behind the kit's two slots; none leaves only the kit's.
+    std::vector<WeaponStats> shopGuns;
+    // Builds the look of each shop gun under its weapon object, muzzle along the weapon's forward.
     // The game passes its shop models here so the carried gun wears the skin the player chose;
     // unset, each gun is the kit's plain box.
     std::function<void(GameObject& weapon, int shopGun)> shopGunModel;
@@ -47,7 +47,8 @@ struct FpsPlayerRig {
 };
 
 // The on-foot player: capsule body, walking and look, health with the death
-// sound and the black fade, the weapon manager with its seven weapons (children
+// sound and the black fade, the weapon manager with the kit's two weapons and the
+// shop guns handed in (children
 // of the camera pivot named by their stats, only the equipped one active).
 FpsPlayerRig BuildFpsPlayer(Scene& scene, const FpsPlayerOptions& options = {});
 

@@ -7,8 +7,9 @@ namespace k9::kits {
 
 void WeaponManager::Start() {
     if (firstSlotFromSelectedGun) {
+        const int shopGuns = int(weapons.size()) - kKitSlotCount;
         int gun = Prefs::GetInt("SelectedGun");
-        if (gun < 0 || gun >= kShopGunCount) {
+        if (shopGuns > 0 && (gun < 0 || gun >= shopGuns)) {
             Log::Warning("WeaponManager: stored SelectedGun {} is not a shop gun; using gun 0", gun);
             gun = 0;
         }

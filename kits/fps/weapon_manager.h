@@ -1,6 +1,6 @@
 #pragma once
 // The player's weapons in slot order: two kit slots (sidearm, baton) ahead of
-// the five shop guns, shop gun g in slot g + 2. At start the first slot comes
+// the shop guns the game hands in, shop gun g in slot g + 2. At start the first slot comes
 // from the stored "SelectedGun"; the manager equips it when the weapon there
 // is carried, slot 0 otherwise. Only the equipped weapon's object is active.
 #include <functional>

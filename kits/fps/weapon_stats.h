@@ -1,12 +1,12 @@
 #pragma once
-// Tuning of one weapon, and the weapon order the manager holds: two kit slots
-// ahead of the five shop guns, so shop gun g sits in slot g + 2.
+// Tuning of one weapon, and the weapon order the manager holds: the kit's two
+// slots ahead of the guns the game hands in, so handed gun g sits in slot g + 2.
 #include <string>
 
 namespace k9::kits {
 
 struct WeaponStats {
-    std::string name;
+    std::string name;         // names the object, the shot's sound and the HUD line
     float fireRate = 2;       // shots per second
     float damage = 20;        // per pellet per cast that strikes
     float range = 50;         // world units
@@ -20,16 +20,10 @@ struct WeaponStats {
 };
 
 inline constexpr int kKitSlotCount = 2;  // sidearm, baton
-inline constexpr int kShopGunCount = 5;  // pistol, shotgun, mp5, ak47, m4
-inline constexpr int kWeaponSlotCount = kKitSlotCount + kShopGunCount;
 
 inline constexpr int ShopGunSlot(int shopGun) { return shopGun + kKitSlotCount; }
 
 // Stats of kit slot 0 (sidearm) and 1 (baton).
 WeaponStats KitWeaponStats(int slot);
-// Stats of shop gun 0..4; out of range reads the pistol.
-WeaponStats ShopGunStats(int shopGun);
-// Stats for any slot of the weapon order.
-WeaponStats SlotStats(int slot);
 
 }  // namespace k9::kits

@@ -309,6 +309,39 @@ TEST_F(GlWindowFixture, CityLoadStaysInAFewDrawCalls) {
     EXPECT_LE(stats.uiDrawCalls, 8);
 }
 
+// Seen from above: a ground slab, a road on it and a crate on the road, listed
+// ground first; a speck down by the crate and one at arm's length. Each layer
+// is shaded only where nothing lies over it; the speck below, under a pixel on
+// screen, is not drawn, the near one is.
+TEST_F(GlWindowFixture, FlatLayersAreShadedOnceAndSpecksFarOffAreNotDrawn) {
+    Scene& scene = engine.NewEmptyScene("Layers");
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.SetPosition({0, 12, -0.01f});
+    cam->transform.LookAt({0, 0, 0});
+    cam->AddComponent<Camera>();
+    auto box = [&](const char* name, Vec3 at, Vec3 size, Color c) {
+        GameObject* go = scene.CreateObject(name);
+        go->transform.SetPosition(at);
+        go->transform.localScale = size;
+        go->AddComponent<MeshRenderer>(MeshKind::Box, Material::Create(name, c));
+    };
+    const Color grass{0.2f, 0.6f, 0.2f, 1}, asphalt{0.2f, 0.2f, 0.25f, 1}, crate{0.8f, 0.5f, 0.2f, 1};
+    box("Ground", {0, -0.05f, 0}, {200, 0.1f, 200}, grass);
+    box("Road", {0, 0.01f, 0}, {6, 0.02f, 200}, asphalt);
+    box("Crate", {0, 0.5f, 0}, {1, 1, 1}, crate);
+    box("Speck below", {1, 1.2f, 0}, {0.01f, 0.01f, 0.01f}, crate);
+    box("Near speck", {1.5f, 10, 0}, {0.05f, 0.05f, 0.05f}, crate);
+    for (int i = 0; i < 4; ++i) Frame();  // the sample count comes back a frame or two late
+
+    const GlFrameStats& stats = platform.renderer().stats();
+    EXPECT_EQ(stats.tinySkipped, 1);
+    if (stats.pixelsShaded >= 0) {
+        EXPECT_LT(stats.pixelsShaded, 1.05 * double(stats.worldWidth) * double(stats.worldHeight))
+            << "the road and crate cover the ground, the crate covers the road";
+    }
+}
+
 // The app leaving and coming back, as SDL reports it on a phone: saved and
 // silent while away, nothing drawn until back, and the system's end is a quit.
 TEST_F(GlWindowFixture, BackgroundSavesSilencesAndWaitsUntilTheAppIsBack) {

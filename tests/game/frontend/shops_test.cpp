@@ -12,6 +12,7 @@
 #include "game/frontend/character_selection_dummy.h"
 #include "game/frontend/gun_skins.h"
 #include "game/level/saved_keys.h"
+#include "game/level/shop_guns.h"
 #include "kits/fps/weapon.h"
 #include "kits/tween/position_tween.h"
 #include "tests/game/frontend/menu_fixture.h"
@@ -522,12 +523,13 @@ TEST(GunSkinInLevels, TheSkinChosenInTheShopIsOnTheGunCarriedIntoTheLevel) {
 
     GameplayFixture f;
     std::vector<k9::kits::Weapon*> weapons = f.ui().stickman->GetComponentsInChildren<k9::kits::Weapon>(true);
-    ASSERT_EQ(int(weapons.size()), k9::kits::kWeaponSlotCount);
-    for (int g = 0; g < k9::kits::kShopGunCount; ++g) {
+    ASSERT_EQ(int(weapons.size()), k9::kits::kKitSlotCount + game::keys::kGunCount);
+    for (int g = 0; g < game::keys::kGunCount; ++g) {
         auto* model =
             weapons[size_t(k9::kits::ShopGunSlot(g))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);
         ASSERT_NE(model, nullptr) << g;
         EXPECT_EQ(model->MaterialAt(0), GunMaterial(g)) << "gun " << g << " draws with the shop's material";
+        EXPECT_EQ(weapons[size_t(k9::kits::ShopGunSlot(g))]->stats.name, game::BuiltInShopGuns()[size_t(g)].stats.name);
     }
     auto* ak47 =
         weapons[size_t(k9::kits::ShopGunSlot(3))]->gameObject()->GetComponentInChildren<k9::MeshRenderer>(true);

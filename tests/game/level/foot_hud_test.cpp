@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/gun_models.h"
 #include "game/level/foot_hud.h"
+#include "game/level/saved_keys.h"
 #include "kits/fps/player_health.h"
 #include "kits/fps/weapon_manager.h"
 #include "kits/fps/weapon_stats.h"
@@ -77,7 +78,7 @@ TEST(FootHud, EveryGunIsHeldByItsGripInTheHandWithTheMuzzleAhead) {
     GameObject* hand = pivot->FindChild("Sleeves");
     ASSERT_TRUE(hand);
     auto* weapons = m.ui().stickman->GetComponent<kits::WeaponManager>();
-    for (int gun = 0; gun < kits::kShopGunCount; ++gun) {
+    for (int gun = 0; gun < game::keys::kGunCount; ++gun) {
         SCOPED_TRACE(gun);
         GameObject* model = weapons->weaponAt(kits::ShopGunSlot(gun))->gameObject()->FindChild("Model");
         ASSERT_TRUE(model);

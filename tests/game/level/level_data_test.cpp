@@ -47,7 +47,7 @@ TEST(LevelData, ShippedMissionsAreCompletePlayableAndPayMoreAsTheyGo) {
     EXPECT_LT(t.levels.front().reward, 1000);
     EXPECT_GE(t.levels.back().reward, 2000);
     // The cheapest gun takes several early wins.
-    EXPECT_GT(game::keys::kFirstRunPrices[2].value, 4 * t.levels[3].reward);
+    EXPECT_GT(game::keys::FirstRunPrices()[2].value, 4 * t.levels[3].reward);
     EXPECT_GT(t.tuning.letterPause, 0.0f);
 }
 

@@ -70,6 +70,23 @@ std::vector<Vec3> Along(const std::vector<Vec3>& points, bool closed) {
 
 }  // namespace
 
+TEST(LevelContent, TheLevelNumberPicksTheMissionAndOneOutsideTheListPicksNone) {
+    using game::missions::Kind;
+    const std::pair<int, Kind> cases[] = {{-1, Kind::None},  {0, Kind::FleeingKidnapper}, {6, Kind::Gang},
+                                          {7, Kind::Wolves}, {8, Kind::FleeingKidnapper}, {14, Kind::Gang},
+                                          {15, Kind::None}};
+    for (auto [level, kind] : cases) {
+        const game::missions::Mission& m = game::missions::ForLevel(level);
+        EXPECT_EQ(m.kind(), kind) << level;
+        EXPECT_EQ(m.secondRound(), kind != Kind::None && level >= 8) << level;
+        if (kind == Kind::None) {
+            EXPECT_EQ(m.HuntedTag(), nullptr);
+            EXPECT_FALSE(m.WakesArmedEnemies());
+            EXPECT_TRUE(m.Bot().winTargets.empty());
+        }
+    }
+}
+
 TEST(LevelContent, EveryPlaceIsWalkableOrSolidAsItLooksAndNobodyCrossesItsSolidParts) {
     const game::LevelTable table = game::LevelTable::Load();
     std::vector<std::vector<Vec3>> lanes;

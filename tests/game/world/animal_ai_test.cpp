@@ -143,6 +143,19 @@ TEST(AnimalAITest, ArrivalStopsAndBarksButStaysSilentOnceTheLevelIsWon) {
     }
 }
 
+TEST(AnimalAITest, ArrivesOnlyInsideFourAndAHalfUnitsOfTheGoal) {
+    for (auto [gap, arrives] : {std::pair{4.45f, true}, {4.5f, false}, {4.55f, false}}) {
+        SCOPED_TRACE(gap);
+        DogScene d;
+        d.agent().isStopped = true;  // the gap stays exact for the frame
+        d.dog->transform.SetPosition(d.checkpoint->transform.position() - Vec3(0, 0, gap));
+        d.PlayerAt(3);
+        d.Wake();
+        EXPECT_EQ(d.ai->reachedFlag, arrives);
+        EXPECT_EQ(d.ai->chaseAgainFlag, arrives);
+    }
+}
+
 TEST(AnimalAITest, InLevelTwoItBarksAtTheCheckpointAgainEveryThreeQuartersOfASecond) {
     DogScene d;
     game::General::CurrentLevel = 2;

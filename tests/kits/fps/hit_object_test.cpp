@@ -9,6 +9,7 @@
 #include "kits/fps/destructible_prop.h"
 #include "kits/fps/fps_builder.h"
 #include "kits/fps/impact_effects.h"
+#include "tests/kits/fps/test_guns.h"
 
 using namespace k9;
 using namespace k9::kits;
@@ -39,7 +40,7 @@ struct ShotFixture : ::testing::Test {
 
     ShotFixture() {
         AudioSystem::Get().SetBackend(nullptr);
-        player = BuildFpsPlayer(scene, {.active = true});
+        player = BuildFpsPlayer(scene, {.active = true, .shopGuns = k9test::TestGuns()});
         enemy = BuildArmedEnemy(scene, {.position = {0, 0, 6}});
         player.weapons->firstSlotFromSelectedGun = false;
         player.weapons->firstSlot = ShopGunSlot(0);

@@ -2,13 +2,21 @@
 
 #include "engine/prefs/prefs.h"
 #include "kits/fps/weapon_manager.h"
+#include "tests/kits/fps/test_guns.h"
 
 using namespace k9;
 using namespace k9::kits;
 
 namespace {
 
-// A manager with the seven slots of the game's weapon order.
+const std::vector<WeaponStats> kGuns = k9test::TestGuns();
+const int kSlots = kKitSlotCount + int(kGuns.size());
+
+WeaponStats SlotStats(int slot) {
+    return slot < kKitSlotCount ? KitWeaponStats(slot) : kGuns[size_t(slot - kKitSlotCount)];
+}
+
+// A manager with the kit's two slots and five shop guns.
 struct ManagerFixture : ::testing::Test {
     Engine engine;
     Scene& scene = engine.NewEmptyScene();
@@ -18,7 +26,7 @@ struct ManagerFixture : ::testing::Test {
         Prefs::OpenInMemory();
         GameObject* player = scene.CreateObject("FPS Player");
         manager = player->AddComponent<WeaponManager>();
-        for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
+        for (int slot = 0; slot < kSlots; ++slot) {
             auto* w = player->CreateChild(SlotStats(slot).name)->AddComponent<Weapon>();
             w->stats = SlotStats(slot);
             manager->weapons.push_back(w);
@@ -44,7 +52,7 @@ TEST_F(ManagerFixture, FirstSlotIsTheStoredGunPlusTwoWhenCarriedElseSlotZero) {
         Scene& s = e.NewEmptyScene();
         GameObject* player = s.CreateObject("FPS Player");
         auto* m = player->AddComponent<WeaponManager>();
-        for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
+        for (int slot = 0; slot < kSlots; ++slot) {
             auto* w = player->CreateChild("w" + std::to_string(slot))->AddComponent<Weapon>();
             w->stats = SlotStats(slot);
             m->weapons.push_back(w);
@@ -56,20 +64,31 @@ TEST_F(ManagerFixture, FirstSlotIsTheStoredGunPlusTwoWhenCarriedElseSlotZero) {
         e.Step(1 / 60.f);
         EXPECT_EQ(m->currentSlot(), c.expectSlot) << "SelectedGun " << c.selectedGun;
         EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warns) << "SelectedGun " << c.selectedGun;
-        for (int slot = 0; slot < kWeaponSlotCount; ++slot)
+        for (int slot = 0; slot < kSlots; ++slot)
             EXPECT_EQ(m->weaponAt(slot)->gameObject()->activeSelf(), slot == c.expectSlot) << slot;
     }
 }
 
-TEST_F(ManagerFixture, ShopGunsSitTwoSlotsBehindTheKitSlots) {
-    const char* names[] = {"pistol", "shotgun", "mp5", "ak47", "m4"};
-    for (int g = 0; g < kShopGunCount; ++g) EXPECT_EQ(SlotStats(ShopGunSlot(g)).name, names[g]);
-    EXPECT_GT(ShopGunStats(1).pellets, 1);
-    EXPECT_EQ(ShopGunStats(0).pellets, 1);
+TEST(WeaponManager, WithOnlyTheKitSlotsTheStoredGunIsNotAsked) {
+    Prefs::OpenInMemory();
+    Prefs::SetInt("SelectedGun", 3);
+    Engine e;
+    GameObject* player = e.NewEmptyScene().CreateObject("FPS Player");
+    auto* m = player->AddComponent<WeaponManager>();
+    for (int slot = 0; slot < kKitSlotCount; ++slot) {
+        auto* w = player->CreateChild("w" + std::to_string(slot))->AddComponent<Weapon>();
+        w->stats = KitWeaponStats(slot);
+        m->weapons.push_back(w);
+    }
+    LogCapture log;
+    e.Step(1 / 60.f);
+    EXPECT_EQ(m->currentSlot(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    Prefs::Close();
 }
 
 TEST_F(ManagerFixture, SwitchingSkipsWeaponsNotCarriedAndWraps) {
-    for (int slot = 2; slot < kWeaponSlotCount; ++slot) At(slot)->carried = false;
+    for (int slot = 2; slot < kSlots; ++slot) At(slot)->carried = false;
     At(4)->carried = true;
     Prefs::SetInt("SelectedGun", 2);
     engine.Step(1 / 60.f);
