@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/ui_script.h"
+#include "kits/bmx/bike_control_hub.h"
 
 namespace game {
 
@@ -52,6 +53,18 @@ void PauseKeys::Update() {
         }
     } else if (k9::Input::focusLost() && CanPause(*ui)) {
         ui->Btn_Paused();
+    }
+    // A key held while the objective is read must not ride off before OK starts the level.
+    if (!ridingHub_) {
+        if (k9::GameObject* g = k9::GameObject::Find(k9::kits::kControlHubObjectName))
+            ridingHub_ = g->GetComponent<k9::kits::BikeControlHub>();
+    }
+    if (k9::kits::BikeControlHub* hub = ridingHub_.get()) {
+        const bool ride = !Shown(ui->objective);
+        if (hub->enabled() != ride) {
+            hub->SetEnabled(ride);
+            if (k9::kits::Bike* bike = hub->bike.get(); bike && !ride) bike->SetControls({});
+        }
     }
     k9::Input::SetCursorLocked(WantsMouseLook(*ui));
     // While the level plays, the arrows, Enter and the pad ride and shoot; menus get them back.

@@ -4,8 +4,13 @@
 // Resume on the pause dialog. Losing the window's focus (minimised, another
 // window, the app sent to the background) pauses as the button does. On foot
 // it holds the mouse for looking while nothing asks for the pointer; while
-// the level plays it keeps the menus' keyboard and pad focus off.
+// the level plays it keeps the menus' keyboard and pad focus off. While the
+// objective is up the riding controls are held.
 #include "engine/core/core.h"
+
+namespace k9::kits {
+class BikeControlHub;
+}
 
 namespace game {
 
@@ -21,6 +26,9 @@ public:
     static bool CanPause(const UIScript& ui);
     // Whether the pointer belongs to mouse look: on foot with nothing to click.
     static bool WantsMouseLook(const UIScript& ui);
+
+private:
+    k9::Ref<k9::kits::BikeControlHub> ridingHub_;
 };
 
 }  // namespace game

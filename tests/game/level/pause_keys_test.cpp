@@ -104,3 +104,15 @@ TEST(PauseKeys, OnFootTheMouseIsHeldForLookingUntilSomethingWantsThePointer) {
 }
 
 }  // namespace
+
+TEST(PauseKeys, APedalHeldWhileTheObjectiveIsReadWaitsForOk) {
+    KeyedLevel k;
+    const Vec3 start = k.ui().bicycle->transform.position();
+    InputFeed::SetKey(Key::W, true);
+    k.f.Advance(1.0f);
+    EXPECT_LT(glm::distance(k.ui().bicycle->transform.position(), start), 0.05f) << "rode off under the objective";
+    k.f.StartPlay();
+    k.f.Advance(1.0f);
+    EXPECT_GT(glm::distance(k.ui().bicycle->transform.position(), start), 1.0f) << "the held pedal rides once OK is in";
+    InputFeed::SetKey(Key::W, false);
+}
