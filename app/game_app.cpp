@@ -15,6 +15,7 @@
 #include "engine/platform/sdl_files.h"
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/startup_timeline.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/mediation/mediation_object.h"
@@ -83,6 +84,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
+    k9::StartupTimeline::Mark("log");
 
     k9::platform::UseSdlFileReads();
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
@@ -97,6 +99,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         k9::Prefs::Open(options.dataDir);
     }
     k9::Analytics::Open(options.dataDir);
+    k9::StartupTimeline::Mark("settings");
 
     int exitCode = 0;
     {
@@ -106,6 +109,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         engine.AddSystem(&prefsSystem);
         game::RegisterScenes();
         game::ApplyStartOptions({options.level, options.character, options.gun});
+        k9::StartupTimeline::Mark("scene list");
 
         bool headless = options.headless;
         std::string why;
@@ -145,6 +149,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
         }
+        k9::StartupTimeline::Mark("first scene");
         if (exitCode == 0 && headless) {
             k9::InputSystem input;
             k9::UISystem ui;
