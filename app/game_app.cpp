@@ -15,6 +15,7 @@
 #include "engine/platform/sdl_files.h"
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/startup_timeline.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/mediation/mediation_object.h"
@@ -66,6 +67,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
+    k9::StartupTimeline::Mark("log");
 
     k9::platform::UseSdlFileReads();
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
@@ -80,6 +82,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         k9::Prefs::Open(options.dataDir);
     }
     k9::Analytics::Open(options.dataDir);
+    k9::StartupTimeline::Mark("settings");
 
     int exitCode = 0;
     {
@@ -88,6 +91,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         engine.AddSystem(&prefsSystem);
         game::RegisterScenes();
         game::ApplyStartOptions({options.level, options.character, options.gun});
+        k9::StartupTimeline::Mark("scene list");
 
         bool headless = options.headless;
         std::string why;
@@ -127,6 +131,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
         }
+        k9::StartupTimeline::Mark("first scene");
         if (exitCode == 0 && headless) {
             k9::InputSystem input;
             k9::UISystem ui;

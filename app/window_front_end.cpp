@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/core.h"
+#include "engine/core/startup_timeline.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/frame_loop.h"
@@ -43,6 +44,7 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     k9::platform::SdlPlatform platform;
     k9::platform::PlatformConfig config;
     config.recordAudio = options.recordAudio.string();
+    config.audioAfterFirstFrame = true;  // the menu shows first
     // A size on the command line (screenshots) neither reads nor changes what is remembered.
     const bool remember = options.windowWidth == 0;
     if (remember) {
@@ -60,8 +62,11 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     config.window.iconSize = kIconSize;
     config.window.iconRgba = game::frontend::LogoIconRgba(kIconSize);
     if (options.gles) config.window.api = k9::platform::GlApi::Gles;
+    k9::StartupTimeline::Mark("window icon");
     std::string error;
-    if (!platform.Open(config, &error)) {
+    const bool opened = platform.Open(config, &error);
+    k9::StartupTimeline::Mark("window, GL context and renderer");
+    if (!opened) {
         std::fprintf(stderr, "k9patrol: cannot open the window (%s); run with --headless instead\n", error.c_str());
         return 1;
     }
@@ -77,7 +82,6 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
     }
     platform.renderer().resolution().SetFixed(scale);
     platform.renderer().SetOverdrawView(options.overdraw);
-    game::sound::Preload();  // every sound file decoded now, not as it first plays
 
     // A phone may end a game in the background without another word: save on the way out.
     platform.SetBackgroundHandler([] { k9::Prefs::Flush(); });
@@ -125,10 +129,18 @@ int RunWindowed(k9::Engine& engine, const Options& options, const std::function<
         }
         elapsed += dt;
         engine.Step(dt);
+        if (frame == 0) k9::StartupTimeline::Mark("first step");
         const bool timeUp = options.seconds > 0 && elapsed >= options.seconds;
         const bool last = engine.quitRequested() || frame + 1 == options.frames || (finished && finished()) || timeUp;
         if (wantShot && last) takeShot();
         platform.Present();
+        if (frame == 0) {
+            k9::StartupTimeline::FirstFrame();
+            // The menu is on screen: now the sound device, and every sound file decoded
+            // now, not as it first plays.
+            platform.OpenDeferredAudio();
+            game::sound::Preload();
+        }
         ++frame;
         return !last;
     });

@@ -206,6 +206,12 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     }
     if (k9::kits::Weapon* held = foot.weapons->weaponAt(k9::kits::ShopGunSlot(0)))
         prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat, held->transform().localPosition + kPalm);
+    foot.cameraPivot->AddComponent<prefabs::HeldInView>();
+    for (int gun = 0; gun < keys::kGunCount; ++gun) {
+        const frontend::GunHold hold = frontend::GunHoldOf(gun);
+        k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
+        if (w && hold.support.y > -1) prefabs::SupportHand(w->gameObject(), looks.armsMat, InHand(gun, hold.support));
+    }
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
