@@ -19,9 +19,9 @@ play: build
 test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK9_SANITIZE=ON -DK9_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
-	@# A failed test gets one more run: LeakSanitizer's tracer at times
+	@# A failed test gets two more runs: LeakSanitizer's tracer at times
 	@# crashes at exit beside the software GL driver's threads after the test itself passed.
-	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --repeat until-pass:2 -j$(JOBS)
+	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --repeat until-pass:3 -j$(JOBS)
 
 # The same code and tests under clang with the same warnings as errors, plain
 # (no sanitizers, no optimisation) so it stays cheap beside the GCC build.

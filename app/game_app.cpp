@@ -15,6 +15,7 @@
 #include "engine/platform/sdl_files.h"
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/startup_timeline.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/mediation/mediation_object.h"
@@ -44,15 +45,32 @@ std::filesystem::path ChooseAssetRoot(const Options& options, const std::filesys
     return candidates.front();
 }
 
+// What the frame loop uses lives on the heap: in the browser the loop runs on
+// after main has been left, whatever became of main's stack.
+struct GameWorld {
+    k9::Engine engine;
+    PrefsSystem prefsSystem;
+    std::unique_ptr<ScreenStager> stager;
+    std::unique_ptr<autoplay::AutoplayDriver> bot;
+    std::unique_ptr<PoseDirector> pose;
+};
+struct GameRun {
+    Options options;
+    k9::DataDirLock lock;  // held until the log is closed
+    std::unique_ptr<GameWorld> world;
+};
+
 }  // namespace
 
 int RunGame(const Options& given, const std::filesystem::path& exeDir) {
-    Options options = given;
+    auto run = std::make_unique<GameRun>();
+    run->options = given;
+    Options& options = run->options;
     if (options.dataDir.empty()) options.dataDir = k9::platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     // Before anything in the folder is touched, the log included.
-    k9::DataDirLock lock;
+    k9::DataDirLock& lock = run->lock;
     std::string lockProblem;
     switch (lock.Acquire(options.dataDir, &lockProblem)) {
         case k9::DataDirLock::Result::Locked: break;
@@ -66,6 +84,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
     }
     if (!ec) k9::Log::SetFile((options.dataDir / "k9patrol.log").string());
     k9::Log::Info("{} starting; data in {}", VersionLine(), options.dataDir.string());
+    k9::StartupTimeline::Mark("log");
 
     k9::platform::UseSdlFileReads();
     k9::Assets::SetRoot(ChooseAssetRoot(options, exeDir));
@@ -80,14 +99,17 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         k9::Prefs::Open(options.dataDir);
     }
     k9::Analytics::Open(options.dataDir);
+    k9::StartupTimeline::Mark("settings");
 
     int exitCode = 0;
     {
-        k9::Engine engine;
-        PrefsSystem prefsSystem;
+        run->world = std::make_unique<GameWorld>();
+        k9::Engine& engine = run->world->engine;
+        PrefsSystem& prefsSystem = run->world->prefsSystem;
         engine.AddSystem(&prefsSystem);
         game::RegisterScenes();
         game::ApplyStartOptions({options.level, options.character, options.gun});
+        k9::StartupTimeline::Mark("scene list");
 
         bool headless = options.headless;
         std::string why;
@@ -97,17 +119,17 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         }
         // The bot plays through the same frame loop as a person, in either front end;
         // it is there before the first scene so its seed reaches what that scene reads.
-        std::unique_ptr<ScreenStager> stager;
+        std::unique_ptr<ScreenStager>& stager = run->world->stager;
         if (show) {
             stager = std::make_unique<ScreenStager>(*show);
             engine.AddSystem(stager.get());
         }
-        std::unique_ptr<autoplay::AutoplayDriver> bot;
+        std::unique_ptr<autoplay::AutoplayDriver>& bot = run->world->bot;
         if (exitCode == 0 && !options.autoplayLevels.empty()) {
             bot = std::make_unique<autoplay::AutoplayDriver>(options);
             bot->Attach(engine);
         }
-        std::unique_ptr<PoseDirector> pose;
+        std::unique_ptr<PoseDirector>& pose = run->world->pose;
         if (exitCode == 0 && !options.pose.empty()) {
             pose = std::make_unique<PoseDirector>(engine, options.pose);
             engine.AddSystem(pose.get());
@@ -127,6 +149,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         } else if (k9::SceneManager::SceneCount() > 0) {
             engine.StartScene(0);
         }
+        k9::StartupTimeline::Mark("first scene");
         if (exitCode == 0 && headless) {
             k9::InputSystem input;
             k9::UISystem ui;
@@ -144,7 +167,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
             engine.RemoveSystem(&ui);
             engine.RemoveSystem(&input);
         } else if (exitCode == 0) {
-            exitCode = RunWindowed(engine, options, [&] { return stager && stager->done(); });
+            exitCode = RunWindowed(engine, options, [s = stager.get()] { return s && s->done(); });
         }
         if (bot) {
             if (exitCode == 0) exitCode = bot->exitCode();
@@ -153,6 +176,7 @@ int RunGame(const Options& given, const std::filesystem::path& exeDir) {
         if (pose) engine.RemoveSystem(pose.get());
         if (stager) engine.RemoveSystem(stager.get());
         engine.RemoveSystem(&prefsSystem);
+        run->world.reset();
     }
     Orvex::ShutdownAds();
     // Nobody sees a headless run's menus, so its exit code says what was lost.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,8 +17,14 @@
 
 namespace {
 
+// The game under test: the one built beside the benchmarks, or K9_BENCH_GAME (another build, to compare).
+std::string GameExe() {
+    if (const char* other = std::getenv("K9_BENCH_GAME"); other && *other) return other;
+    return std::string(K9_BINARY_DIR) + "/k9patrol";
+}
+
 void BM_AutoplayAllProcess(benchmark::State& state) {
-    const std::string exe = std::string(K9_BINARY_DIR) + "/k9patrol";
+    const std::string exe = GameExe();
     if (!std::filesystem::exists(exe)) {
         state.SkipWithError("k9patrol is not built");
         return;
@@ -67,38 +74,62 @@ void BM_AutoplayAllProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayAllProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// From exec to the first main-menu frame drawn offscreen, GL context and
-// shaders included: the game is started on the menu for one frame, so the
-// figure also holds its exit, and is the most the wait can be.
+// From exec to the first main-menu frame drawn offscreen and shown, GL context
+// and shaders included: the clock stops when the game logs its start-up line
+// at that frame (to_exit_ms counts on to the process's end, its one frame done).
 void BM_ExecToFirstMenuFrame(benchmark::State& state) {
-    const std::string exe = std::string(K9_BINARY_DIR) + "/k9patrol";
+    const std::string exe = GameExe();
     bench::TempDir tmp("k9bench-exec");
     if (!std::filesystem::exists(exe) || !tmp.ok()) {
         state.SkipWithError("k9patrol is not built, or no temp folder");
         return;
     }
     int failures = 0;
+    double toExitMs = 0;
     for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
         pid_t pid = fork();
         if (pid == 0) {
             std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             execl(exe.c_str(), exe.c_str(), "--scene", "Menu", "--frames", "1", "--data-dir", tmp.path().c_str(),
                   nullptr);
             _exit(127);
         }
+        close(fds[1]);
+        FILE* log = fdopen(fds[0], "r");
+        char line[4096];
+        bool shown = false;
+        while (log && std::fgets(line, sizeof line, log))
+            if (!shown && std::strstr(line, "Start-up:")) {
+                shown = true;
+                state.SetIterationTime(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            }
+        if (log) std::fclose(log);
         int status = 0;
         waitpid(pid, &status, 0);
+        const double all = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!shown) state.SetIterationTime(all);  // an older game without the line: to its end
+        toExitMs += all * 1000.0;
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     state.counters["failures"] = failures;
+    state.counters["to_exit_ms"] = toExitMs / double(state.iterations());
 }
 BENCHMARK(BM_ExecToFirstMenuFrame)
     ->Iterations(1)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace

@@ -48,6 +48,16 @@ set(K9_WEB_LINK_FLAGS
   # which no build tool passes through unharmed, so they come from a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  # engine/nav's calls into the page's Recast/Detour (web/nav.js).
+  "--js-library=${CMAKE_SOURCE_DIR}/web/nav_library.js"
   -sMINIFY_HTML=0
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--shell-file=${CMAKE_SOURCE_DIR}/web/shell.html")
+
+# The page loads Recast/Detour's WebAssembly build (from its npm package) and the
+# game's wrapper of it beside index.html.
+foreach(f recast-navigation.wasm.js recast-navigation.wasm.wasm)
+  configure_file("${K9_WEB_DEPS}/js/recast/dist/${f}" "${CMAKE_BINARY_DIR}/${f}" COPYONLY)
+endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/web/nav.js" "${CMAKE_BINARY_DIR}/nav.js" COPYONLY)
+set(K9_WEB_LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/nav_library.js;${CMAKE_SOURCE_DIR}/web/shell.html")

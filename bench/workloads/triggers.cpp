@@ -29,6 +29,12 @@ void RunTriggersWorkload(int n, int warmup, int measured) {
         "# triggers %d standing_pairs %.0f candidates %zu pair_bytes %zu bytes_per_pair %.1f ns_per_collider %.1f\n", n,
         pairs, world.candidateCount(), world.pairBytes(), pairs > 0 ? double(world.pairBytes()) / pairs : 0.0,
         stats.medianUs * 1000.0 / n);
+    if (n == 10000) {
+        const double perPair = pairs > 0 ? double(world.pairBytes()) / pairs : 0.0;
+        std::printf("# goal triggers 10000: median %.0f us (<= 1000 us) %s, %.1f bytes per standing pair (< 64) %s\n",
+                    stats.medianUs, stats.medianUs <= 1000.0 ? "met" : "MISSED", perPair,
+                    perPair < 64.0 ? "met" : "MISSED");
+    }
     std::fflush(stdout);
 }
 

@@ -74,6 +74,20 @@ void AudioSource::UpdateSpatial() {
     AudioSystem::Get().backend().SetSpatial(channel_, gain, pan);
 }
 
+void AudioSource::Reattach() {
+    if (!Registered()) return;
+    auto& backend = AudioSystem::Get().backend();
+    shots_.clear();  // one-shots stayed with the old mixer
+    fadeVoice_ = 0;
+    backend.SetVolume(channel_, volume_);
+    sentGain_ = -1;  // sent again below
+    UpdateSpatial();
+    if (!playing_ || !clip) return;
+    backend.Play(channel_, clip, volume_, loop);
+    position_ = 0;
+    if (paused_) backend.SetPaused(channel_, true);
+}
+
 void AudioSource::CrossFade(const AudioClipPtr& next, float seconds) {
     if (!Registered()) {
         Log::Warning("Can not play a disabled audio source ({})", gameObject() ? gameObject()->name : "?");

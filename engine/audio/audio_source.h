@@ -60,6 +60,8 @@ public:
     void Advance(double seconds);
     // Tells the mixer how far and to which side a world sound is.
     void UpdateSpatial();
+    // Called by the audio system on a new mixer: the channel's volume, place and clip again.
+    void Reattach();
 
     AudioSource() = default;
     // A copy from a template starts silent, on no channel.

@@ -16,10 +16,19 @@ AudioSystem& AudioSystem::Get() {
 }
 
 void AudioSystem::SetBackend(IAudioBackend* backend) {
+    IAudioBackend& old = this->backend();
     backend_ = backend;
     IAudioBackend& b = this->backend();
     b.SetMasterVolume(AudioListener::volume());
     b.SetGlobalPause(AudioListener::pause());
+    if (&b == &old) return;
+    // The device may open after the first sources (the menu's music) started:
+    // they carry on in the new mixer, from the top of their clips.
+    for (AudioSource* source : sources_) {
+        old.CloseChannel(source->channel());
+        b.OpenChannel(source->channel());
+        source->Reattach();
+    }
 }
 
 void AudioSystem::EarlyUpdate() { Advance(Time::unscaledDeltaTime); }

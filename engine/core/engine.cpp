@@ -60,6 +60,7 @@ void Engine::StartScene(int index) {
     auto scene = std::make_unique<Scene>(SceneManager::NameOf(index), index);
     LoadContext ctx;
     (*builder)(*scene, ctx);
+    ctx.RunAll();
     SwapInScene(std::move(scene));
 }
 
@@ -84,12 +85,19 @@ void Engine::ProcessLoads() {
     // One swap per frame boundary, in request order.
     auto& op = loads_.front();
     if (!op->built && !op->worker.joinable()) {
-        auto scene = std::make_unique<Scene>(op->sceneName, op->buildIndex);
-        const SceneBuilder* builder = SceneManager::BuilderOf(op->buildIndex);
-        LoadContext ctx(&op->buildProgress);
-        if (builder) (*builder)(*scene, ctx);
-        op->scene = std::move(scene);
-        op->built = true;
+        if (!op->build) {
+            op->scene = std::make_unique<Scene>(op->sceneName, op->buildIndex);
+            op->build = std::make_unique<LoadContext>(&op->buildProgress);
+            if (const SceneBuilder* builder = SceneManager::BuilderOf(op->buildIndex))
+                (*builder)(*op->scene, *op->build);
+        } else {
+            op->build->RunNext();
+        }
+        if (!op->inParts) op->build->RunAll();
+        if (op->build->done()) {
+            op->build.reset();
+            op->built = true;
+        }
     }
     if (!op->built || !op->allowSceneActivation) return;
     if (op->worker.joinable()) op->worker.join();

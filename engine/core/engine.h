@@ -54,6 +54,8 @@ public:
     void RequestQuit() { quit_ = true; }
     // Async loads complete on the main thread at the next frame instead of a worker (repeatable runs).
     bool synchronousLoads = false;
+    // Async loads build on the main thread, a part a frame, as they do in a build without threads.
+    bool mainThreadLoads = false;
 
     // Engine internals used by objects and components.
     void ObjectBecameActive(GameObject* go);

@@ -68,6 +68,14 @@ void LoadContext::ReportProgress(float fraction) {
     if (progress_) progress_->store(std::clamp(fraction, 0.0f, 1.0f));
 }
 
+bool LoadContext::RunNext() {
+    if (parts_.empty()) return false;
+    std::function<void()> part = std::move(parts_.front());
+    parts_.pop_front();
+    part();
+    return true;
+}
+
 float AsyncOperation::progress() const {
     if (done_) return 1.0f;
     if (built) return 0.9f;
@@ -124,14 +132,16 @@ static std::shared_ptr<AsyncOperation> MakeLoad(int index, bool async) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = SceneManager::NameOf(index);
     op->buildIndex = index;
-    // Without threads the scene is built on the main thread at the next frame.
-    if (async && !engine->synchronousLoads && kHasThreads) {
+    // Without threads the scene is built on the main thread from the next frame on, a part a frame.
+    op->inParts = async && !engine->synchronousLoads && (engine->mainThreadLoads || !kHasThreads);
+    if (async && !engine->synchronousLoads && !op->inParts) {
         op->scene = std::make_unique<Scene>(op->sceneName, index);
         SceneBuilder copy = *builder;
         AsyncOperation* raw = op.get();
         op->worker = std::thread([raw, copy] {
             LoadContext ctx(&raw->buildProgress);
             copy(*raw->scene, ctx);
+            ctx.RunAll();
             raw->built = true;
         });
     }

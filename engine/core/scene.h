@@ -3,6 +3,7 @@
 // function apart from the running one (on a worker thread for an async load),
 // then swapped in between frames.
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,13 +43,25 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
-// Given to a scene builder: lets a long build report how far it is.
+// Given to a scene builder: lets a long build report how far it is, and split
+// itself into parts. A loading thread runs the parts back to back; a build
+// without threads runs one part a frame, so the loading screen keeps moving.
 class LoadContext {
 public:
     explicit LoadContext(std::atomic<float>* progress = nullptr) : progress_(progress) {}
     void ReportProgress(float fraction);  // 0..1 of the build
+    // Queues a part to run after the builder (and the parts queued before it).
+    void Then(std::function<void()> part) { parts_.push_back(std::move(part)); }
+    // Runs the next queued part; false when there was none.
+    bool RunNext();
+    void RunAll() {
+        while (RunNext()) {}
+    }
+    bool done() const { return parts_.empty(); }
+
 private:
     std::atomic<float>* progress_;
+    std::deque<std::function<void()>> parts_;
 };
 
 using SceneBuilder = std::function<void(Scene&, LoadContext&)>;
@@ -67,6 +80,9 @@ public:
     std::atomic<bool> done_{false};
     std::unique_ptr<Scene> scene;
     std::thread worker;
+    // A build on the main thread: its context between frames, and whether it runs a part a frame.
+    std::unique_ptr<LoadContext> build;
+    bool inParts = false;
     std::string sceneName;
     int buildIndex = -1;
     ~AsyncOperation();

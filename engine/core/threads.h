@@ -13,6 +13,11 @@ inline constexpr bool kHasThreads = false;
 inline constexpr bool kHasThreads = true;
 #endif
 
+// Runs fn(i) for every i in [0, count) spread over the cores and returns when
+// all are done; fn must be safe to run on several threads at once. Without
+// threads (or for a count of 1) it runs them in order on this thread.
+void ParallelFor(int count, const std::function<void(int)>& fn);
+
 // Work polled once a frame on the main thread, before the engine's step.
 class FrameJobs {
 public:

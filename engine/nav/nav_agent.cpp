@@ -3,6 +3,8 @@
 #if K9_HAS_DETOUR
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#elif defined(__EMSCRIPTEN__)
+#include "engine/nav/page_nav.h"
 #endif
 
 #include <algorithm>
@@ -14,6 +16,128 @@ namespace {
 constexpr int kMaxAgents = 64;
 constexpr float kTeleportDistance = 0.05f;
 }  // namespace
+
+struct NavAgentParams {
+    float radius, height, maxAcceleration, maxSpeed, collisionQueryRange, pathOptimizationRange, separationWeight;
+};
+
+// The agent crowd: DetourCrowd linked in, or in the browser the page's WebAssembly build of it.
+class NavCrowd {
+public:
+    static std::unique_ptr<NavCrowd> Create(const NavMesh& mesh, int maxAgents, float maxRadius);
+    ~NavCrowd();
+    // The agent's index, or -1 when the crowd is full.
+    int Add(const Vec3& position, const NavAgentParams& params);
+    void Remove(int index);
+    void SetMaxSpeed(int index, float speed);
+    // Heads for the point of the mesh nearest to target (within extents); stays put when there is none.
+    void MoveTo(int index, const Vec3& target, const Vec3& extents);
+    void Update(float dt);
+    Vec3 Position(int index) const;
+    Vec3 Velocity(int index) const;
+
+private:
+#if K9_HAS_DETOUR
+    explicit NavCrowd(const NavMesh& mesh) : mesh_(mesh) {}
+    const NavMesh& mesh_;  // its query finds the agents' targets
+    dtCrowd* crowd_ = nullptr;
+#else
+    explicit NavCrowd(const NavMesh&) {}
+    int crowd_ = 0;
+#endif
+};
+
+#if K9_HAS_DETOUR
+std::unique_ptr<NavCrowd> NavCrowd::Create(const NavMesh& mesh, int maxAgents, float maxRadius) {
+    std::unique_ptr<NavCrowd> c(new NavCrowd(mesh));
+    c->crowd_ = dtAllocCrowd();
+    if (!c->crowd_->init(maxAgents, maxRadius, mesh.detourMesh())) return nullptr;
+    c->crowd_->getEditableFilter(0)->setIncludeFlags(0xffff);
+    return c;
+}
+
+NavCrowd::~NavCrowd() {
+    if (crowd_) dtFreeCrowd(crowd_);
+}
+
+int NavCrowd::Add(const Vec3& position, const NavAgentParams& p) {
+    dtCrowdAgentParams ap{};
+    ap.radius = p.radius;
+    ap.height = p.height;
+    ap.maxAcceleration = p.maxAcceleration;
+    ap.maxSpeed = p.maxSpeed;
+    ap.collisionQueryRange = p.collisionQueryRange;
+    ap.pathOptimizationRange = p.pathOptimizationRange;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    ap.separationWeight = p.separationWeight;
+    return crowd_->addAgent(&position.x, &ap);
+}
+
+void NavCrowd::Remove(int index) { crowd_->removeAgent(index); }
+
+void NavCrowd::SetMaxSpeed(int index, float speed) {
+    dtCrowdAgentParams ap = crowd_->getAgent(index)->params;
+    ap.maxSpeed = speed;
+    crowd_->updateAgentParameters(index, &ap);
+}
+
+void NavCrowd::MoveTo(int index, const Vec3& target, const Vec3& extents) {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    mesh_.query()->findNearestPoly(&target.x, &extents.x, crowd_->getFilter(0), &ref, nearest);
+    if (ref) crowd_->requestMoveTarget(index, ref, nearest);
+}
+
+void NavCrowd::Update(float dt) { crowd_->update(dt, nullptr); }
+
+Vec3 NavCrowd::Position(int index) const {
+    const float* p = crowd_->getAgent(index)->npos;
+    return {p[0], p[1], p[2]};
+}
+
+Vec3 NavCrowd::Velocity(int index) const {
+    const float* v = crowd_->getAgent(index)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+#else
+std::unique_ptr<NavCrowd> NavCrowd::Create(const NavMesh& mesh, int maxAgents, float maxRadius) {
+    if (!mesh.pageMesh()) return nullptr;
+    std::unique_ptr<NavCrowd> c(new NavCrowd(mesh));
+    c->crowd_ = k9nav_crowd_new(mesh.pageMesh(), maxAgents, maxRadius);
+    if (!c->crowd_) return nullptr;
+    return c;
+}
+
+NavCrowd::~NavCrowd() {
+    if (crowd_) k9nav_crowd_free(crowd_);
+}
+
+int NavCrowd::Add(const Vec3& position, const NavAgentParams& p) {
+    return k9nav_crowd_add(crowd_, &position.x, &p.radius);
+}
+
+void NavCrowd::Remove(int index) { k9nav_crowd_remove(crowd_, index); }
+void NavCrowd::SetMaxSpeed(int index, float speed) { k9nav_crowd_speed(crowd_, index, speed); }
+
+void NavCrowd::MoveTo(int index, const Vec3& target, const Vec3& extents) {
+    k9nav_crowd_move(crowd_, index, &target.x, &extents.x);
+}
+
+void NavCrowd::Update(float dt) { k9nav_crowd_update(crowd_, dt); }
+
+Vec3 NavCrowd::Position(int index) const {
+    float s[6];
+    k9nav_crowd_agent(crowd_, index, s);
+    return {s[0], s[1], s[2]};
+}
+
+Vec3 NavCrowd::Velocity(int index) const {
+    float s[6];
+    k9nav_crowd_agent(crowd_, index, s);
+    return {s[3], s[4], s[5]};
+}
+#endif
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
     // Scripts set their goal every frame; only a real change asks for a new path.
@@ -51,11 +175,7 @@ NavSystem& NavSystem::Get() {
     return *instance;
 }
 
-NavSystem::~NavSystem() {
-#if K9_HAS_DETOUR
-    if (crowd_) dtFreeCrowd(crowd_);
-#endif
-}
+NavSystem::~NavSystem() = default;
 
 void NavSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
@@ -64,48 +184,36 @@ void NavSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
 
 void NavSystem::RebuildCrowd() {
     for (auto* a : agents_) a->crowdIndex = -1;
-#if K9_HAS_DETOUR
-    if (crowd_) dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
+    crowd_.reset();
     if (!mesh_) return;
-    crowd_ = dtAllocCrowd();
-    if (!crowd_->init(kMaxAgents, 1.0f, mesh_->detourMesh())) {
+    crowd_ = NavCrowd::Create(*mesh_, kMaxAgents, 1.0f);
+    if (!crowd_) {
         Log::Error("Navigation: the agent crowd could not be set up; agents walk straight");
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
         return;
     }
-    crowd_->getEditableFilter(0)->setIncludeFlags(0xffff);
     for (auto* a : agents_) AddToCrowd(a);
-#endif
 }
 
-void NavSystem::AddToCrowd([[maybe_unused]] NavMeshAgent* a) {
+void NavSystem::AddToCrowd(NavMeshAgent* a) {
     if (!crowd_) return;
-#if K9_HAS_DETOUR
     Vec3 p = a->transform().position();
     Vec3 onMesh;
     if (!mesh_->SamplePosition(p, onMesh, {4, 8, 4})) onMesh = p;
-    dtCrowdAgentParams ap{};
+    NavAgentParams ap{};
     ap.radius = a->radius;
     ap.height = a->height;
     ap.maxAcceleration = a->acceleration;
     ap.maxSpeed = a->isStopped ? 0 : std::max(0.0f, a->speed);
     ap.collisionQueryRange = ap.radius * 12.0f;
     ap.pathOptimizationRange = ap.radius * 30.0f;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     ap.separationWeight = 1.0f;
-    a->crowdIndex = crowd_->addAgent(&onMesh.x, &ap);
+    a->crowdIndex = crowd_->Add(onMesh, ap);
     a->appliedSpeed = ap.maxSpeed;
     a->lastWritten = a->transform().position();
     a->lastCrowdPos = onMesh;
-    if (a->crowdIndex >= 0) {
-        const float* np = crowd_->getAgent(a->crowdIndex)->npos;
-        a->lastCrowdPos = Vec3(np[0], np[1], np[2]);
-    }
+    if (a->crowdIndex >= 0) a->lastCrowdPos = crowd_->Position(a->crowdIndex);
     if (a->crowdIndex < 0) Log::Warning("Navigation: no room for agent '{}'; it walks straight", a->name());
     a->destinationDirty = a->hasDestination();
-#endif
 }
 
 void NavSystem::Register(NavMeshAgent* a) {
@@ -115,9 +223,7 @@ void NavSystem::Register(NavMeshAgent* a) {
 }
 
 void NavSystem::Unregister(NavMeshAgent* a) {
-#if K9_HAS_DETOUR
-    if (crowd_ && a->crowdIndex >= 0) crowd_->removeAgent(a->crowdIndex);
-#endif
+    if (crowd_ && a->crowdIndex >= 0) crowd_->Remove(a->crowdIndex);
     a->crowdIndex = -1;
     std::erase(agents_, a);
 }
@@ -165,42 +271,33 @@ void NavSystem::PhysicsUpdate() {
         for (auto* a : agents_) StepStraight(a, dt);
         return;
     }
-#if K9_HAS_DETOUR
-    const float ext[3] = {2, 4, 2};
+    const Vec3 ext{2, 4, 2};
     for (auto* a : agents_) {
         if (a->crowdIndex < 0) continue;
         // Moved by a script (placed at a start point): put it back on the mesh there.
         if (glm::distance(a->transform().position(), a->lastWritten) > kTeleportDistance) {
-            crowd_->removeAgent(a->crowdIndex);
+            crowd_->Remove(a->crowdIndex);
             AddToCrowd(a);
             if (a->crowdIndex < 0) continue;
         }
         float wanted = a->isStopped ? 0.0f : std::max(0.0f, a->speed);
         if (wanted != a->appliedSpeed) {
-            dtCrowdAgentParams ap = crowd_->getAgent(a->crowdIndex)->params;
-            ap.maxSpeed = wanted;
-            crowd_->updateAgentParameters(a->crowdIndex, &ap);
+            crowd_->SetMaxSpeed(a->crowdIndex, wanted);
             a->appliedSpeed = wanted;
         }
         if (a->destinationDirty) {
             a->destinationDirty = false;
-            dtPolyRef ref = 0;
-            float nearest[3];
-            const dtQueryFilter* filter = crowd_->getFilter(0);
-            Vec3 target = a->destination();
-            mesh_->query()->findNearestPoly(&target.x, ext, filter, &ref, nearest);
-            if (ref) crowd_->requestMoveTarget(a->crowdIndex, ref, nearest);
+            crowd_->MoveTo(a->crowdIndex, a->destination(), ext);
         }
     }
-    if (dt > 0) crowd_->update(dt, nullptr);
+    if (dt > 0) crowd_->Update(dt);
     for (auto* a : agents_) {
         if (a->crowdIndex < 0) {
             StepStraight(a, dt);
             continue;
         }
-        const dtCrowdAgent* ca = crowd_->getAgent(a->crowdIndex);
-        Vec3 p(ca->npos[0], ca->npos[1], ca->npos[2]);
-        Vec3 v(ca->vel[0], ca->vel[1], ca->vel[2]);
+        Vec3 p = crowd_->Position(a->crowdIndex);
+        Vec3 v = crowd_->Velocity(a->crowdIndex);
         // Within stopping distance the agent holds still instead of circling its goal.
         if (a->hasDestination() && a->remainingDistance() <= a->stoppingDistance) v = Vec3(0);
         a->velocity_ = v;
@@ -213,7 +310,6 @@ void NavSystem::PhysicsUpdate() {
         a->lastWritten = next;
         Face(a, v, dt);
     }
-#endif
 }
 
 }  // namespace k9

@@ -1,16 +1,16 @@
 #pragma once
 // A navigation agent: give it a speed and a destination and it walks there
-// over the navigation mesh (DetourCrowd). Without a mesh it walks straight,
-// so a scene that failed to build its mesh still plays.
+// over the navigation mesh (DetourCrowd; in the browser, its WebAssembly build).
+// Without a mesh it walks straight, so a scene that failed to build its mesh still plays.
 #include <memory>
 #include <vector>
 
 #include "engine/core/core.h"
 #include "engine/nav/nav_mesh.h"
 
-class dtCrowd;
-
 namespace k9 {
+
+class NavCrowd;
 
 class NavMeshAgent : public Component {
 public:
@@ -72,7 +72,7 @@ private:
     void Face(NavMeshAgent* a, const Vec3& velocity, float dt);
 
     std::shared_ptr<NavMesh> mesh_;
-    dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
 };
 

@@ -5,6 +5,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#elif defined(__EMSCRIPTEN__)
+#include "engine/nav/page_nav.h"
 #endif
 
 #include <atomic>
@@ -232,12 +234,40 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
 }
 
 #else
-// A build without Recast/Detour has no mesh: agents walk straight to their destinations.
-NavMesh::~NavMesh() = default;
+NavMesh::~NavMesh() {
+    if (pageMesh_) k9nav_free(pageMesh_);
+}
 
-std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings&) {
-    if (!input.empty()) Log::Warning("Navigation mesh: this build has no Recast/Detour; agents walk straight");
-    return nullptr;
+std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings& s) {
+    if (input.empty()) {
+        Log::Error("Navigation mesh: no walkable geometry was given");
+        return nullptr;
+    }
+    buildCount++;
+    std::vector<float> footprints;
+    for (const auto& fp : input.footprints()) {
+        footprints.insert(footprints.end(), std::begin(fp.corners), std::end(fp.corners));
+        footprints.push_back(fp.minY);
+        footprints.push_back(fp.maxY);
+    }
+    const float settings[12] = {s.cellSize,      s.cellHeight,    s.agentHeight,      s.agentRadius,
+                                s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,    s.regionMergeSize,
+                                s.edgeMaxLen,    s.edgeMaxError,  s.detailSampleDist, s.detailSampleMaxError};
+    int polygons = 0;
+    char error[160] = "";
+    const int id = k9nav_build(input.vertices().data(), int(input.vertices().size() / 3), input.triangles().data(),
+                               int(input.triangles().size() / 3), footprints.data(), int(input.footprints().size()),
+                               settings, &polygons, error, int(sizeof error));
+    if (!id) {
+        Log::Error("Navigation mesh: {} failed", error);
+        return nullptr;
+    }
+    std::shared_ptr<NavMesh> out(new NavMesh());
+    out->settings_ = s;
+    out->polyCount_ = polygons;
+    out->pageMesh_ = id;
+    Log::Info("Navigation mesh: {} polygons, built by the page's Recast/Detour", polygons);
+    return out;
 }
 #endif
 
@@ -293,8 +323,21 @@ std::vector<Vec3> NavMesh::FindPath(const Vec3& a, const Vec3& b) const {
 }
 
 #else
-bool NavMesh::SamplePosition(const Vec3&, Vec3&, const Vec3&) const { return false; }
-std::vector<Vec3> NavMesh::FindPath(const Vec3&, const Vec3&) const { return {}; }
+bool NavMesh::SamplePosition(const Vec3& p, Vec3& out, const Vec3& extents) const {
+    float nearest[3];
+    if (!k9nav_sample(pageMesh_, &p.x, &extents.x, nearest)) return false;
+    out = {nearest[0], nearest[1], nearest[2]};
+    return true;
+}
+
+std::vector<Vec3> NavMesh::FindPath(const Vec3& a, const Vec3& b) const {
+    std::vector<float> corners(256 * 3);
+    const int n = k9nav_path(pageMesh_, &a.x, &b.x, corners.data(), 256);
+    std::vector<Vec3> out;
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(corners[size_t(i) * 3], corners[size_t(i) * 3 + 1], corners[size_t(i) * 3 + 2]);
+    return out;
+}
 #endif
 
 }  // namespace k9

@@ -1,6 +1,6 @@
 #pragma once
 // A navigation mesh built with Recast from the walkable geometry of a scene,
-// queried with Detour. Built meshes are kept for the process by the hash of
+// queried with Detour (in the browser, their WebAssembly build in the page). Built meshes are kept for the process by the hash of
 // their input, so reloading the same level does not build again.
 #include <cstdint>
 #include <memory>
@@ -76,11 +76,18 @@ public:
     dtNavMesh* detourMesh() const { return mesh_; }
     // Queries are not thread-safe in Detour; the main thread owns this one.
     dtNavMeshQuery* query() const { return query_; }
+#if defined(__EMSCRIPTEN__)
+    // The mesh's number in the page's navigation module (engine/nav/page_nav.h).
+    int pageMesh() const { return pageMesh_; }
+#endif
 
 private:
     NavMesh() = default;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
+#if defined(__EMSCRIPTEN__)
+    int pageMesh_ = 0;
+#endif
     int polyCount_ = 0;
     NavMeshSettings settings_;
 };

@@ -40,9 +40,15 @@ bool Inside(const Bounds& box, const Bounds& outer) {
            box.max.x <= outer.max.x && box.max.y <= outer.max.y && box.max.z <= outer.max.z;
 }
 
-// Where the entry for `slot` is, or would go, in a near list.
-std::vector<uint32_t>::iterator Find(std::vector<uint32_t>& near, uint32_t slot, uint32_t mask) {
-    return std::lower_bound(near.begin(), near.end(), slot, [mask](uint32_t e, uint32_t s) { return (e & mask) < s; });
+// A scratch vector that once held far more than it does now gives the room back.
+template <class T>
+void Trim(std::vector<T>& v, size_t used) {
+    if (v.capacity() > 8 * used + 1024) {
+        std::vector<T> smaller;
+        smaller.reserve(2 * used);
+        smaller.assign(v.begin(), v.end());
+        v.swap(smaller);
+    }
 }
 
 }  // namespace
@@ -82,9 +88,9 @@ void PhysicsWorld::Register(Collider* c) {
     r.filed = false;
     if (balls_.size() < records_.size()) {
         balls_.resize(records_.size());
-        near_.resize(records_.size());
+        near_.Resize(records_.size());
     }
-    near_[slot].clear();
+    near_.Clear(slot);
     c->slot_ = int(slot);
     Refresh(slot);
     // Scripts often size and place a collider right after adding it; the next query re-reads it.
@@ -346,7 +352,7 @@ void PhysicsWorld::FindPairs() {
     const uint32_t count = uint32_t(records_.size());
     for (uint32_t s = 0; s < count; ++s) {
         // Only an owner's entries carry kOwns, so the record need not be read.
-        for (uint32_t& e : near_[s]) {
+        for (uint32_t& e : near_.Of(s)) {
             if (!(e & kOwns)) continue;
             const uint32_t o = e & kSlotMask;
             const bool now = Touch(s, o);
@@ -376,6 +382,8 @@ void PhysicsWorld::FindPairs() {
         const uint64_t key = k & ~kLeave;
         events_.push_back(MakeEvent((k & kLeave) == 0, uint32_t(key >> 32), uint32_t(key)));
     }
+    Trim(changes_, changes_.size());
+    Trim(leaves_, leaves_.size());
 }
 
 inline bool PhysicsWorld::Touch(uint32_t a, uint32_t b) const {
@@ -409,21 +417,20 @@ void PhysicsWorld::Recheck(std::vector<uint64_t>& leaves) {
         // The old list against the new: kept entries keep their state.
         merged.clear();
         size_t i = 0, j = 0;
-        const size_t ni = near_[s].size(), nj = found_.size();
+        const size_t ni = near_.size(s), nj = found_.size();
         while (i < ni || j < nj) {
-            const uint32_t was = i < ni ? near_[s][i] & kSlotMask : ~0u;
+            const uint32_t was = i < ni ? near_.At(s, uint32_t(i)) & kSlotMask : ~0u;
             const uint32_t is = j < nj ? found_[j] : ~0u;
             if (was == is) {
-                merged.push_back(near_[s][i]);
+                merged.push_back(near_.At(s, uint32_t(i)));
                 ++i;
                 ++j;
             } else if (was < is) {
                 // Their padded boxes parted: a pair standing between them ends.
-                const uint32_t mine = near_[s][i++];
+                const uint32_t mine = near_.At(s, uint32_t(i++));
                 const uint32_t state = StateOf(s, mine);
-                auto& theirs = near_[was];
-                auto it = Find(theirs, s, kSlotMask);
-                if (it != theirs.end() && (*it & kSlotMask) == s) theirs.erase(it);
+                const uint32_t at = FindIn(was, s);
+                if (at < near_.size(was) && (near_.At(was, at) & kSlotMask) == s) near_.Erase(was, at);
                 candidateEntries_ -= 2;
                 if (state & kStanding) {
                     --standingCount_;
@@ -436,23 +443,30 @@ void PhysicsWorld::Recheck(std::vector<uint64_t>& leaves) {
                 const Record& q = records_[is];
                 const bool iOwn = r.trigger && (!q.trigger || s < is);
                 merged.push_back(is | (iOwn ? kOwns : 0));
-                auto& theirs = near_[is];
-                // Lists grow by a quarter, not double: they are most of the memory pairs hold.
-                if (theirs.size() == theirs.capacity()) theirs.reserve(theirs.size() + theirs.size() / 4 + 2);
-                theirs.insert(Find(theirs, s, kSlotMask), s | (iOwn ? 0 : kOwns));
+                near_.Insert(is, FindIn(is, s), s | (iOwn ? 0 : kOwns));
                 candidateEntries_ += 2;
                 ++j;
             }
         }
-        near_[s].assign(merged.begin(), merged.end());
+        near_.Assign(s, merged.data(), merged.data() + merged.size());
     }
+    Trim(found_, found_.size());
+    Trim(recheck_, recheck_.size());
     recheck_.clear();
 }
 
+uint32_t PhysicsWorld::FindIn(uint32_t slot, uint32_t other) const {
+    const auto list = near_.Of(slot);
+    return uint32_t(std::lower_bound(list.begin(), list.end(), other,
+                                     [](uint32_t e, uint32_t o) { return (e & kSlotMask) < o; }) -
+                    list.begin());
+}
+
 uint32_t* PhysicsWorld::EntryOf(uint32_t owner, uint32_t other) {
-    auto& near = near_[owner];
-    auto it = Find(near, other, kSlotMask);
-    return it != near.end() && (*it & kSlotMask) == other && (*it & kOwns) ? &*it : nullptr;
+    const uint32_t at = FindIn(owner, other);
+    if (at >= near_.size(owner)) return nullptr;
+    uint32_t& e = near_.Of(owner)[at];
+    return (e & kSlotMask) == other && (e & kOwns) ? &e : nullptr;
 }
 
 uint32_t PhysicsWorld::StateOf(uint32_t a, uint32_t aEntry) {
@@ -465,7 +479,7 @@ void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
     Record& r = records_[slot];
     // The pairs it reports first, then those reported by the others, each in slot order.
     for (bool owned : {true, false})
-        for (uint32_t e : near_[slot]) {
+        for (uint32_t e : near_.Of(slot)) {
             if (((e & kOwns) != 0) != owned) continue;
             const uint32_t o = e & kSlotMask;
             const uint32_t state = StateOf(slot, e);
@@ -473,13 +487,12 @@ void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
             --standingCount_;
             if (!(state & kPending)) exits.push_back(owned ? MakeEvent(false, slot, o) : MakeEvent(false, o, slot));
         }
-    for (uint32_t e : near_[slot]) {
-        auto& theirs = near_[e & kSlotMask];
-        auto it = Find(theirs, slot, kSlotMask);
-        if (it != theirs.end() && (*it & kSlotMask) == slot) theirs.erase(it);
+    for (uint32_t e : near_.Of(slot)) {
+        const uint32_t other = e & kSlotMask, at = FindIn(other, slot);
+        if (at < near_.size(other) && (near_.At(other, at) & kSlotMask) == slot) near_.Erase(other, at);
     }
-    candidateEntries_ -= 2 * near_[slot].size();
-    near_[slot].clear();
+    candidateEntries_ -= 2 * size_t(near_.size(slot));
+    near_.Clear(slot);
     // Still in the world (its trigger flag changed): its candidates are found again.
     if (r.live) MarkRecheck(slot);
 }
@@ -487,8 +500,7 @@ void PhysicsWorld::DetachPairs(uint32_t slot, std::vector<Event>& exits) {
 size_t PhysicsWorld::pairBytes() const {
     size_t bytes = (found_.capacity() + recheck_.capacity()) * sizeof(uint32_t) +
                    (changes_.capacity() + leaves_.capacity()) * sizeof(uint64_t);
-    for (const auto& near : near_) bytes += near.capacity() * sizeof(uint32_t);
-    bytes += near_.capacity() * sizeof(near_[0]);
+    bytes += near_.Bytes();
     return bytes;
 }
 
@@ -530,7 +542,7 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
                 }
             if (f.enter && f.ownerSlot < records_.size()) {
                 __builtin_prefetch(&records_[f.ownerSlot]);
-                __builtin_prefetch(near_[f.ownerSlot].data());
+                __builtin_prefetch(near_.Of(f.ownerSlot).data());
             }
         }
         if (i + 1 < events.size()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/pair_lists.h"
 #include "engine/physics/spatial_grid.h"
 #include "engine/physics/world_shape.h"
 
@@ -110,6 +111,8 @@ private:
     void MarkRecheck(uint32_t slot);
     // Finds the candidates of the colliders marked again; pairs of those that part are left.
     void Recheck(std::vector<uint64_t>& leaves);
+    // Index in `slot`'s list of the entry for `other`, or where it would go.
+    uint32_t FindIn(uint32_t slot, uint32_t other) const;
     bool Touch(uint32_t a, uint32_t b) const;
     // The owner's entry for the pair, or null.
     uint32_t* EntryOf(uint32_t owner, uint32_t other);
@@ -134,7 +137,7 @@ private:
     std::vector<Ball> balls_;
     // By slot: the colliders whose padded boxes meet this one's and that may
     // pair with it, in slot order (kSlotMask bits), with the flags above.
-    std::vector<std::vector<uint32_t>> near_;
+    PairLists near_;
     std::vector<uint32_t> recheck_;           // colliders whose padded box or tag changed
     std::vector<uint32_t> found_;             // scratch of Recheck
     std::vector<uint64_t> changes_, leaves_;  // pair keys of this step

@@ -26,4 +26,33 @@ void GlClearDepth(float depth) {
 #endif
 }
 
+#if defined(__EMSCRIPTEN__)
+bool GlHasGpuCounters() { return false; }
+void GlBeginCounter(GlCounter, unsigned) {}
+void GlEndCounter(GlCounter) {}
+bool GlCounterResult(unsigned, std::uint64_t&) { return false; }
+#else
+namespace {
+GLenum CounterTarget(GlCounter counter) { return counter == GlCounter::Time ? GL_TIME_ELAPSED : GL_SAMPLES_PASSED; }
+}  // namespace
+
+bool GlHasGpuCounters() { return !GlIsEs(); }
+void GlBeginCounter(GlCounter counter, unsigned query) {
+    if (GlHasGpuCounters()) glBeginQuery(CounterTarget(counter), query);
+}
+void GlEndCounter(GlCounter counter) {
+    if (GlHasGpuCounters()) glEndQuery(CounterTarget(counter));
+}
+bool GlCounterResult(unsigned query, std::uint64_t& value) {
+    if (!GlHasGpuCounters()) return false;
+    GLuint available = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) return false;
+    GLuint64 result = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &result);
+    value = result;
+    return true;
+}
+#endif
+
 }  // namespace k9::platform

@@ -157,9 +157,12 @@ constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+// 1 for the glyph atlases: one byte of coverage in .r, drawn as white with that alpha.
+uniform float uCoverage;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    vec4 t = texture(uTex, vUv);
+    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage) * vColor;
 }
 )";
 
@@ -287,13 +290,13 @@ bool GlRenderer::Init(std::string* error) {
     glGenVertexArrays(1, &skyVao_);
     uUiScreen_ = uiProgram_.Uniform("uScreen");
     uUiTex_ = uiProgram_.Uniform("uTex");
+    uUiCoverage_ = uiProgram_.Uniform("uCoverage");
 
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string gpuName = gpu ? gpu : "";
     softwareRasteriser_ = gpuName.find("llvmpipe") != std::string::npos ||
                           gpuName.find("softpipe") != std::string::npos;
-    // OpenGL ES 3.0 has neither timer queries nor sample counts.
-    queries_ = !GlIsEs();
+    queries_ = GlHasGpuCounters();
     if (queries_) {
         glGenQueries(2, timeQueries_);
         glGenQueries(2, sampleQueries_);
@@ -419,12 +422,10 @@ bool GlRenderer::EnsureSceneTarget(int width, int height) {
 void GlRenderer::ReadQueries() {
     const int slot = int(frames_ % 2);
     if (!queries_ || !queryPending_[slot]) return;
-    GLuint available = 0;
-    glGetQueryObjectuiv(timeQueries_[slot], GL_QUERY_RESULT_AVAILABLE, &available);
-    if (!available) return;
-    GLuint64 ns = 0, samples = 0;
-    glGetQueryObjectui64v(timeQueries_[slot], GL_QUERY_RESULT, &ns);
-    glGetQueryObjectui64v(sampleQueries_[slot], GL_QUERY_RESULT, &samples);
+    // The sample count ended before the time did, so it is ready when the time is.
+    std::uint64_t ns = 0, samples = 0;
+    if (!GlCounterResult(timeQueries_[slot], ns)) return;
+    GlCounterResult(sampleQueries_[slot], samples);
     lastGpuMs_ = double(ns) / 1e6;
     lastPixels_ = double(samples);
     queryPending_[slot] = false;
@@ -437,7 +438,7 @@ void GlRenderer::Render(const RenderView& view) {
     const int height = fbHeight_ > 0 ? fbHeight_ : view.height;
     ReadQueries();
     const int slot = int(frames_ % 2);
-    if (queries_) glBeginQuery(GL_TIME_ELAPSED, timeQueries_[slot]);
+    if (queries_) GlBeginCounter(GlCounter::Time, timeQueries_[slot]);
 
     // The world (and the canvases behind it) at the 3D pass's scale, then scaled up.
     const float scale = view.hasCamera ? resolution_.scale() : 1.0f;
@@ -460,9 +461,9 @@ void GlRenderer::Render(const RenderView& view) {
     std::vector<UiCanvasDraw> canvases = CollectUiDrawList();
     DrawCanvases(canvases, true, width, height);
     if (view.hasCamera) {
-        if (queries_) glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
+        if (queries_) GlBeginCounter(GlCounter::Samples, sampleQueries_[slot]);
         DrawWorld(view);
-        if (queries_) glEndQuery(GL_SAMPLES_PASSED);
+        if (queries_) GlEndCounter(GlCounter::Samples);
     }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -476,10 +477,10 @@ void GlRenderer::Render(const RenderView& view) {
     if (queries_) {
         if (!view.hasCamera) {
             // An empty count, so the pair is read alike.
-            glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
-            glEndQuery(GL_SAMPLES_PASSED);
+            GlBeginCounter(GlCounter::Samples, sampleQueries_[slot]);
+            GlEndCounter(GlCounter::Samples);
         }
-        glEndQuery(GL_TIME_ELAPSED);
+        GlEndCounter(GlCounter::Time);
         queryPending_[slot] = true;
     }
     stats_.pixelsShaded = lastPixels_;
@@ -747,7 +748,7 @@ void GlRenderer::DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool ca
 
 void GlRenderer::DrawUiItem(const UiDrawItem& item) {
     if (item.kind == UiDrawKind::Image) {
-        PushQuad(textures_.Get(item.texture), item.drawRect, item.uv, item.color);
+        PushQuad(textures_.Get(item.texture), false, item.drawRect, item.uv, item.color);
         return;
     }
     const int px = std::max(1, int(std::lround(item.fontPixels)));
@@ -767,13 +768,14 @@ void GlRenderer::DrawUiItem(const UiDrawItem& item) {
     for (const GlyphQuad& q : t.layout->quads) {
         Rect quad{left + float(q.x), top - float(q.y + q.h), float(q.w), float(q.h)};
         Rect uv{float(q.u) * iw, float(q.v + q.h) * ih, float(q.w) * iw, -float(q.h) * ih};
-        PushQuad(t.texture, quad, uv, item.color);
+        PushQuad(t.texture, true, quad, uv, item.color);
     }
 }
 
-void GlRenderer::PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c) {
-    if (texture != uiTexture_) FlushUi();
+void GlRenderer::PushQuad(unsigned texture, bool coverage, const Rect& rect, const Rect& uv, const Color& c) {
+    if (texture != uiTexture_ || coverage != uiCoverage_) FlushUi();
     uiTexture_ = texture;
+    uiCoverage_ = coverage;
     const float x0 = rect.x, y0 = rect.y, x1 = rect.xMax(), y1 = rect.yMax();
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
     const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
@@ -784,6 +786,7 @@ void GlRenderer::PushQuad(unsigned texture, const Rect& rect, const Rect& uv, co
 void GlRenderer::FlushUi() {
     if (uiVertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, uiTexture_);
+    glUniform1f(uUiCoverage_, uiCoverage_ ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);

@@ -103,7 +103,8 @@ private:
     void DrawSky(const RenderView& view);
     void DrawCanvases(const std::vector<UiCanvasDraw>& canvases, bool cameraCanvases, int width, int height);
     void DrawUiItem(const UiDrawItem& item);
-    void PushQuad(unsigned texture, const Rect& rect, const Rect& uv, const Color& c);
+    // coverage: the texture is a glyph atlas (one byte of coverage a pixel).
+    void PushQuad(unsigned texture, bool coverage, const Rect& rect, const Rect& uv, const Color& c);
     void FlushUi();
 
     bool ready_ = false;
@@ -156,6 +157,7 @@ private:
     std::vector<Underlay> underlay_;
     std::vector<UiVertex> uiVertices_;
     unsigned uiTexture_ = 0;
+    bool uiCoverage_ = false;
     int fbWidth_ = 0;
     int fbHeight_ = 0;
 
@@ -170,7 +172,7 @@ private:
     int uSkyInvViewProj_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySunDir_ = -1, uSkySunColor_ = -1,
         uSkySunDisc_ = -1;
     // UI uniforms.
-    int uUiScreen_ = -1, uUiTex_ = -1;
+    int uUiScreen_ = -1, uUiTex_ = -1, uUiCoverage_ = -1;
 };
 
 }  // namespace k9::platform

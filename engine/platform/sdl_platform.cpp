@@ -32,28 +32,36 @@ bool SdlPlatform::Open(const PlatformConfig& config, std::string* error) {
     // Layout measures text with the font it is drawn in.
     SetTextMeasure(MakeGlyphTextMeasure(renderer_->fonts()));
 
-    if (config.audio || !config.recordAudio.empty()) {
-        std::string why;
-        bool open = audio_.Open(&why);
-        if (!open && !config.recordAudio.empty()) {
-            // No device, but a recording was asked for: mix into SDL's file device, which
-            // keeps real time (its silent one runs slow), writing to nowhere.
-            SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
-            SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-            open = audio_.Open(&why);
-        }
-        if (open) {
-            AudioSystem::Get().SetBackend(&audio_);
-            SoundBank::SetDecoder([this](const std::string& name, const std::string& bytes, std::string* error) {
-                return audio_.Decode(name, bytes, error);
-            });
-            if (!config.recordAudio.empty() && !audio_.StartRecording(config.recordAudio, &why))
-                Log::Error("Cannot record the sound to {}: {}", config.recordAudio, why);
-        } else {
-            Log::Warning("No sound: {}", why);
-        }
-    }
+    if (config.audio && config.audioAfterFirstFrame && config.recordAudio.empty()) audioPending_ = true;
+    else if (config.audio || !config.recordAudio.empty()) OpenAudio(config.recordAudio);
     return true;
+}
+
+void SdlPlatform::OpenAudio(const std::string& recordTo) {
+    audioPending_ = false;
+    std::string why;
+    bool open = audio_.Open(&why);
+    if (!open && !recordTo.empty()) {
+        // No device, but a recording was asked for: mix into SDL's file device, which
+        // keeps real time (its silent one runs slow), writing to nowhere.
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+        open = audio_.Open(&why);
+    }
+    if (open) {
+        AudioSystem::Get().SetBackend(&audio_);
+        SoundBank::SetDecoder([this](const std::string& name, const std::string& bytes, std::string* error) {
+            return audio_.Decode(name, bytes, error);
+        });
+        if (!recordTo.empty() && !audio_.StartRecording(recordTo, &why))
+            Log::Error("Cannot record the sound to {}: {}", recordTo, why);
+    } else {
+        Log::Warning("No sound: {}", why);
+    }
+}
+
+void SdlPlatform::OpenDeferredAudio() {
+    if (audioPending_) OpenAudio({});
 }
 
 void SdlPlatform::Close() {

@@ -18,6 +18,10 @@ namespace k9::platform {
 struct PlatformConfig {
     WindowConfig window;
     bool audio = true;  // a machine without a sound device still runs the game, silent
+    // The sound device opens only at OpenDeferredAudio (it may take a tenth of a
+    // second: after the first frame is shown); sources playing by then move over
+    // to it. A recording opens it at once.
+    bool audioAfterFirstFrame = false;
     // Where the mixed sound also goes as a WAV file; empty for none. With it a
     // machine without a sound device records through SDL's silent one.
     std::string recordAudio;
@@ -44,6 +48,8 @@ public:
     void SetBackgroundHandler(std::function<void()> handler) { onBackground_ = std::move(handler); }
     // Shows the frame the render system drew.
     void Present();
+    // Opens the sound device held back by audioAfterFirstFrame; nothing otherwise.
+    void OpenDeferredAudio();
     // Writes what was drawn last as PNG; call before Present.
     bool SaveScreenshot(const std::string& path);
 
@@ -53,10 +59,12 @@ public:
     SdlEventPump& events() { return *pump_; }
 
 private:
+    void OpenAudio(const std::string& recordTo);
     void ApplySize();
     void WaitInBackground(PumpResult& r);
     bool RebuildRenderer();
 
+    bool audioPending_ = false;
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
     uint64_t lastSwapEnd_ = 0;

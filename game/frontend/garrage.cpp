@@ -40,23 +40,7 @@ void Garrage::Update() {
         return;
     }
     ShowCoins(TotalEarning);
-    if (prices.size() < size_t(keys::kCharacterCount)) prices.resize(size_t(keys::kCharacterCount), 0);
-    prices[0] = 0;
-    for (int c = 1; c < keys::kCharacterCount; ++c) prices[size_t(c)] = ShopPrice(keys::BmxPriceKey(c), warnedPrices_);
-    for (int i = 0; i < int(statPanels.size()); ++i) SetShown(statPanels[size_t(i)], i == count);
-
-    if (count < 0) count = CharacterCount() - 1;
-    if (count >= CharacterCount()) count = 0;
-
-    // Last frame's price: the label trails the shown rider by a frame.
-    const bool owned = Prefs::GetInt(keys::UnlockedKey(count)) == count;
-    if (price) price->text = currCarPrice != 0 && !owned ? std::to_string(currCarPrice) : "NIL";
-    currCarPrice = count >= 0 && count < int(prices.size()) ? prices[size_t(count)] : 0;
-
-    const bool locked = currCarPrice != 0 && !owned;
-    SetShown(buyBtn, locked);
-    SetShown(lockPic, locked);
-    SetShown(nextBtn, !locked);
+    ShopFrame(*this, currCarPrice, keys::kCharacterCount, CharacterCount(), keys::BmxPriceKey, warnedPrices_);
 }
 
 void Garrage::ShowOnly(int c) {

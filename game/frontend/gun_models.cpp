@@ -167,10 +167,10 @@ std::vector<MeshPart> Build(int gun) {
 
 GunHold GunHoldOf(int gun) {
     switch (gun) {
-        case 1: return {{-0.58f, 0.03f, 0}, {1.1f, 0.12f, 0}, 0.36f};
-        case 2: return {{-0.14f, -0.13f, 0}, {0.98f, 0.1f, 0}, 0.3f};
-        case 3: return {{-0.14f, -0.12f, 0}, {1.11f, 0.08f, 0}, 0.34f};
-        case 4: return {{-0.14f, -0.09f, 0}, {0.98f, 0.1f, 0}, 0.34f};
+        case 1: return {{-0.58f, 0.03f, 0}, {1.1f, 0.12f, 0}, 0.36f, {0.47f, 0.035f, 0}};
+        case 2: return {{-0.14f, -0.13f, 0}, {0.98f, 0.1f, 0}, 0.3f, {0.57f, 0.07f, 0}};
+        case 3: return {{-0.14f, -0.12f, 0}, {1.11f, 0.08f, 0}, 0.34f, {0.56f, 0.04f, 0}};
+        case 4: return {{-0.14f, -0.09f, 0}, {0.98f, 0.1f, 0}, 0.34f, {0.45f, 0.11f, 0}};
         default: return {{-0.22f, -0.12f, 0}, {0.48f, 0.165f, 0}, 0.2f};
     }
 }

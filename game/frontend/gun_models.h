@@ -12,9 +12,11 @@ namespace game::frontend {
 
 // How a gun sits in the officer's hand: where the palm holds it and where its
 // muzzle is (model units), and how big it is drawn in the hand.
+// A long gun's fore-end, where the other hand holds it, is `support`; a pistol has none (y below -1).
 struct GunHold {
     k9::Vec3 grip, muzzle;
     float handScale;
+    k9::Vec3 support{0, -9, 0};
 };
 GunHold GunHoldOf(int gun);
 

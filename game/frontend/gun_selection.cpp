@@ -23,14 +23,6 @@ namespace {
 constexpr float kHeldLoadProgress = 0.9f;
 constexpr int kButtonMarks = 4;
 
-void SetPreviewBools(k9::GameObject* go, bool fwd, bool rev) {
-    if (!go) return;
-    if (auto* a = go->GetComponent<k9::Animator>()) {
-        a->SetBool("fwd", fwd);
-        a->SetBool("rev", rev);
-    }
-}
-
 }  // namespace
 
 k9::GameObject* GunSelection::Gun(int i) const {
@@ -46,10 +38,7 @@ void GunSelection::Awake() {
 void GunSelection::OnEnable() {
     EnableRespectivePanel::menuPanelNum = kGunShopPanel;
     SetShown(stage, true);
-    if (k9::GameObject* g = Gun(current)) {
-        g->SetActive(true);
-        SetPreviewBools(g, false, true);
-    }
+    ShowEntering(Gun(current));
     if (count >= 0 && count < int(gunBtns.size()) && gunBtns[size_t(count)]) {
         k9::GameObject* b = gunBtns[size_t(count)].get();
         for (int k = 0; k < kButtonMarks && k < b->childCount(); ++k) b->GetChild(k)->SetActive(true);
@@ -89,23 +78,7 @@ void GunSelection::Update() {
         return;
     }
     ShowCoins(TotalEarning);
-    if (prices.size() < size_t(keys::kGunCount)) prices.resize(size_t(keys::kGunCount), 0);
-    prices[0] = 0;
-    for (int g = 1; g < keys::kGunCount; ++g) prices[size_t(g)] = ShopPrice(keys::GunPriceKey(g), warnedPrices_);
-    for (int i = 0; i < int(statPanels.size()); ++i) SetShown(statPanels[size_t(i)], i == count);
-
-    if (count < 0) count = GunCount() - 1;
-    if (count >= GunCount()) count = 0;
-
-    // The label still shows last frame's price: it trails the shown gun by a frame.
-    const bool owned = Prefs::GetInt(keys::UnlockedKey(count)) == count;
-    if (price) price->text = currGunPrice != 0 && !owned ? std::to_string(currGunPrice) : "NIL";
-    currGunPrice = count >= 0 && count < int(prices.size()) ? prices[size_t(count)] : 0;
-
-    const bool locked = currGunPrice != 0 && !owned;
-    SetShown(buyBtn, locked);
-    SetShown(lockPic, locked);
-    SetShown(nextBtn, !locked);
+    ShopFrame(*this, currGunPrice, keys::kGunCount, GunCount(), keys::GunPriceKey, warnedPrices_);
 }
 
 void GunSelection::ShowOnly(int gun) {
@@ -155,14 +128,7 @@ void GunSelection::ChangeChar(int n) {
 }
 
 void GunSelection::Fun() {
-    if (k9::GameObject* p = Gun(prev)) {
-        if (auto* a = p->GetComponent<k9::Animator>()) a->SetBool("fwd", false);
-        p->SetActive(false);
-    }
-    if (k9::GameObject* c = Gun(current)) {
-        c->SetActive(true);
-        SetPreviewBools(c, false, true);
-    }
+    FinishPreviewSwap(Gun(prev), Gun(current));
     prev = current;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/math.h"
+#include "engine/core/threads.h"
 
 namespace game::frontend {
 
@@ -24,7 +25,9 @@ constexpr int kArtSize = 128;
 TexturePtr Paint(const std::string& name, const std::function<Color(float x, float y)>& fn, int size = kArtSize) {
     constexpr int kSub = 4;
     auto tex = std::make_shared<k9::Texture2D>(size, size, name);
-    for (int py = 0; py < size; ++py)
+    // Rows are painted on every core: the menu waits for its art before its first frame.
+    std::vector<Color> pixels(size_t(size) * size_t(size));
+    k9::ParallelFor(size, [&](int py) {
         for (int px = 0; px < size; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < kSub; ++sy)
@@ -38,9 +41,11 @@ TexturePtr Paint(const std::string& name, const std::function<Color(float x, flo
                     a += c.a;
                 }
             // Colour weighted by coverage, so a soft edge does not darken towards the clear side.
-            Color out = a > 0 ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color::Clear();
-            tex->SetPixel(px, py, out);
+            pixels[size_t(py) * size_t(size) + size_t(px)] =
+                a > 0 ? Color{r / a, g / a, b / a, a / (kSub * kSub)} : Color::Clear();
         }
+    });
+    tex->SetPixels(0, 0, size, size, pixels);
     tex->Apply();
     return tex;
 }

@@ -1,5 +1,6 @@
 #include "game/frontend/menu_common.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
@@ -10,6 +11,28 @@
 #include "game/level/saved_keys.h"
 
 namespace game::frontend {
+
+void SetPreviewBools(k9::GameObject* go, bool fwd, bool rev) {
+    if (!go) return;
+    if (auto* a = go->GetComponent<k9::Animator>()) {
+        a->SetBool("fwd", fwd);
+        a->SetBool("rev", rev);
+    }
+}
+
+void ShowEntering(k9::GameObject* go) {
+    if (!go) return;
+    go->SetActive(true);
+    SetPreviewBools(go, false, true);
+}
+
+void FinishPreviewSwap(k9::GameObject* outgoing, k9::GameObject* incoming) {
+    if (outgoing) {
+        if (auto* a = outgoing->GetComponent<k9::Animator>()) a->SetBool("fwd", false);
+        outgoing->SetActive(false);
+    }
+    ShowEntering(incoming);
+}
 
 void PlayClick() {
     k9::GameObject* go = k9::GameObject::Find(kClickSoundName);

@@ -61,6 +61,15 @@ inline void SetShown(const k9::Ref<k9::GameObject>& go, bool on) {
 }
 inline bool Shown(const k9::Ref<k9::GameObject>& go) { return go && go->activeSelf(); }
 
+// The preview swap of the shops' models: the outgoing model plays its leaving
+// motion ("fwd"), and half a second later it hides and the incoming one shows
+// with its entering motion ("rev").
+void SetPreviewBools(k9::GameObject* go, bool fwd, bool rev);
+// Shows a model entering; nothing for a model that is gone.
+void ShowEntering(k9::GameObject* go);
+// The second half of the swap.
+void FinishPreviewSwap(k9::GameObject* outgoing, k9::GameObject* incoming);
+
 // The menus' banner ad: a standard banner at the bottom centre (the menu
 // sequence in ads/ad_sequence.json), in canvas units. The menu panels keep
 // this strip, and a little air above it, free of anything a player reads or taps.

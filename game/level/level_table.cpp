@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "game/level/saved_keys.h"
+#include "game/missions/mission.h"
 #include "game/scenes/city.h"
 
 namespace game {
@@ -20,7 +22,7 @@ using nlohmann::json;
 constexpr const char* kLevelsFile = "levels/levels.json";
 constexpr const char* kTuningFile = "tuning/gameplay.json";
 
-// The mission kind of each level decides the fallback objective.
+// The fallback objective of each kind of mission, in the order of missions::Kind.
 const char* const kFallbackObjectives[] = {
     "Follow your dog to the kidnapper and shoot him before he escapes.",
     "Follow your dog to the hostage. Shoot the kidnapper, not the hostage or the police.",
@@ -31,6 +33,7 @@ const char* const kFallbackObjectives[] = {
     "Follow your dog and take down all three armed gangsters.",
     "Follow your dog to the park and shoot three wolves. Do not hit the people.",
 };
+static_assert(std::size(kFallbackObjectives) == size_t(missions::Kind::Wolves));
 
 bool ReadColor(const json& j, k9::Color& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -260,9 +263,8 @@ LevelTable LevelTable::BuiltIn() {
     table.levels.resize(keys::kLevelCount);
     for (int i = 0; i < keys::kLevelCount; ++i) {
         LevelEntry& e = table.levels[size_t(i)];
-        // Levels 0..6 come back eight levels later; 7 is the wolves.
-        int kind = i == 7 ? 7 : i % 8;
-        e.objective = kFallbackObjectives[kind];
+        // The level's kind of mission decides it; Kind::None has no entry.
+        e.objective = kFallbackObjectives[int(missions::ForLevel(i).kind()) - 1];
         e.reward = 250 + i * 250;
         // Start on the south avenue, finish two blocks north; both on streets.
         float x = float((i % 5) - 2) * 50.0f;

@@ -223,31 +223,30 @@ void UIScript::SilenceDog() const {
     if (auto* bark = Players[size_t(c)]->GetComponent<k9::AudioSource>()) bark->SetEnabled(false);
 }
 
-void UIScript::SuccessFunction() {
+bool UIScript::TakeOutcome(const char* which) {
     // A level takes its first outcome only: a second report would pay the
     // reward again or open one dialog over the other.
     if (outcomeReported_) {
-        Log::Info("Level {}: success reported after the outcome was decided; ignored", General::CurrentLevel);
-        return;
+        Log::Info("Level {}: {} reported after the outcome was decided; ignored", General::CurrentLevel, which);
+        return false;
     }
     outcomeReported_ = true;
-    successFlag = true;
-    Invoke(&UIScript::Dia_Success, kOutcomeDelay);
     SilenceDog();
     if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
+    return true;
+}
+
+void UIScript::SuccessFunction() {
+    if (!TakeOutcome("success")) return;
+    successFlag = true;
+    Invoke(&UIScript::Dia_Success, kOutcomeDelay);
     PlayUi(sound::Sfx::MissionComplete);
 }
 
 void UIScript::FailFunction(missions::FailReason reason) {
-    if (outcomeReported_) {
-        Log::Info("Level {}: failure reported after the outcome was decided; ignored", General::CurrentLevel);
-        return;
-    }
-    outcomeReported_ = true;
+    if (!TakeOutcome("failure")) return;
     failReason = reason;
     Invoke(&UIScript::Dia_Failed, kOutcomeDelay);
-    SilenceDog();
-    if (k9::AudioSource* music = MusicPlayer()) music->SetEnabled(false);
     // Before the dialog, which pauses all sound.
     PlayUi(sound::Sfx::MissionFailed);
 }

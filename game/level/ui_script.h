@@ -150,6 +150,8 @@ public:
 private:
     void ClickSound() const;
     void SilenceDog() const;
+    // True for the level's first outcome, which stops the dog and the music; a later one is logged and dropped.
+    bool TakeOutcome(const char* which);
     void DressBikeAndRider(int c);
     void ShowOutfit(int c);
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -206,6 +208,12 @@ void BuildCharacters(k9::Scene& scene, UIScript& ui, const Looks& looks) {
     }
     if (k9::kits::Weapon* held = foot.weapons->weaponAt(k9::kits::ShopGunSlot(0)))
         prefabs::FirstPersonHand(foot.cameraPivot, looks.armsMat, held->transform().localPosition + kPalm);
+    foot.cameraPivot->AddComponent<prefabs::HeldInView>();
+    for (int gun = 0; gun < keys::kGunCount; ++gun) {
+        const frontend::GunHold hold = frontend::GunHoldOf(gun);
+        k9::kits::Weapon* w = foot.weapons->weaponAt(k9::kits::ShopGunSlot(gun));
+        if (w && hold.support.y > -1) prefabs::SupportHand(w->gameObject(), looks.armsMat, InHand(gun, hold.support));
+    }
     prefabs::Outfit set2 = prefabs::DressOfficer(stickman, "2", looks.helmetMat, looks.dark);
     stickman->SetActive(false);
     ui.stickman = stickman;
@@ -366,14 +374,10 @@ void BuildAudio(k9::Scene& scene) {
 
 }  // namespace
 
-void BuildGameplayScene(k9::Scene& scene, k9::LoadContext& ctx) {
-    LevelTable table = LevelTable::Load();
-    ctx.ReportProgress(0.1f);
-    BuildGameplayScene(scene, table);
-    ctx.ReportProgress(1.0f);
-}
+namespace {
 
-void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
+// The build in parts, heaviest first; `table` lives as long as the last part.
+void BuildInParts(k9::Scene& scene, std::shared_ptr<const LevelTable> table, k9::LoadContext& ctx) {
     // The controller's object is the last root, so every other object is set up before it.
     GameObject* controller = scene.CreateObject("GameController");
     UIScript& ui = *controller->AddComponent<UIScript>();
@@ -387,45 +391,70 @@ void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
     cityTemplate->SetActive(false);
     ui.Environment_Template = cityTemplate;
     std::vector<LevelLook> looks;
-    for (const LevelEntry& e : table.levels) looks.push_back(e.look);
+    for (const LevelEntry& e : table->levels) looks.push_back(e.look);
     world::BuildAtmosphere(scene, looks,
                            {.litWindow = palette.litWindow, .darkWindow = palette.darkWindow, .lamp = palette.lamp});
+    ctx.ReportProgress(0.35f);
 
-    BuildLevels(scene, ui, table);
-    BuildCharacters(scene, ui, MakeLooks());
-    BuildControls(scene, ui);
-    BuildHud(scene, ui);
-    BuildDialogs(scene, ui);
-    BuildLoadingScreen(scene, ui, table.tuning);
-    BuildAudio(scene);
+    ctx.Then([&scene, &ui, &ctx, controller, table] {
+        BuildLevels(scene, ui, *table);
+        BuildCharacters(scene, ui, MakeLooks());
+        BuildControls(scene, ui);
+        BuildHud(scene, ui);
+        BuildDialogs(scene, ui);
+        BuildLoadingScreen(scene, ui, table->tuning);
+        BuildAudio(scene);
 
-    for (const LevelEntry& e : table.levels) {
-        ui.objTextArray.push_back(e.objective);
-        ui.scoreArray.push_back(e.reward);
-    }
-    ui.letterPause = table.tuning.letterPause;
-    ui.time = table.tuning.startTime;
-    ui.tic = sound::Clip(sound::Sfx::UiTick);
-    auto* tick = controller->AddComponent<k9::AudioSource>();
-    tick->playOnAwake = false;
-
+        for (const LevelEntry& e : table->levels) {
+            ui.objTextArray.push_back(e.objective);
+            ui.scoreArray.push_back(e.reward);
+        }
+        ui.letterPause = table->tuning.letterPause;
+        ui.time = table->tuning.startTime;
+        ui.tic = sound::Clip(sound::Sfx::UiTick);
+        auto* tick = controller->AddComponent<k9::AudioSource>();
+        tick->playOnAwake = false;
+        ctx.ReportProgress(0.55f);
+    });
     // Traffic, the dogs' chase and the fountain.
-    world::AddWorldToGameplay(scene, ui, table);
+    ctx.Then([&scene, &ui, &ctx, table] {
+        world::AddWorldToGameplay(scene, ui, *table);
+        ctx.ReportProgress(0.7f);
+    });
     // Each level's place (market, park, harbour...) and its people, paths, scripts and the shot rules; the
     // direction arrow.
-    std::vector<std::string> placeNames;
-    for (const LevelEntry& e : table.levels) placeNames.push_back(e.place);
-    levels::BuildMissions(scene, ui, placeNames);
-    // The nav mesh (built here, on the loader thread) around the buildings and the solid parts of the level's
+    ctx.Then([&scene, &ui, &ctx, table] {
+        std::vector<std::string> placeNames;
+        for (const LevelEntry& e : table->levels) placeNames.push_back(e.place);
+        levels::BuildMissions(scene, ui, placeNames);
+        ctx.ReportProgress(0.85f);
+    });
+    // The nav mesh (built here, with the scene) around the buildings and the solid parts of the level's
     // place, so a dog walks round a stadium instead of through it (and the bike behind it into its wall).
-    const int level = General::CurrentLevel;
-    if (GameObject* city = ui.Environment_Template.get())
-        world::AddNavMeshToScene(scene, *city,
-                                 level >= 0 && level < ui.LevelsParent->childCount()
-                                     ? places::Find(ui.LevelsParent->GetChild(level))
-                                     : nullptr);
+    ctx.Then([&scene, &ui, &ctx, controller] {
+        const int level = General::CurrentLevel;
+        if (GameObject* city = ui.Environment_Template.get())
+            world::AddNavMeshToScene(scene, *city,
+                                     level >= 0 && level < ui.LevelsParent->childCount()
+                                         ? places::Find(ui.LevelsParent->GetChild(level))
+                                         : nullptr);
+        controller->SetSiblingIndex(int(scene.roots().size()));
+        ctx.ReportProgress(1.0f);
+    });
+}
 
-    controller->SetSiblingIndex(int(scene.roots().size()));
+}  // namespace
+
+void BuildGameplayScene(k9::Scene& scene, k9::LoadContext& ctx) {
+    auto table = std::make_shared<const LevelTable>(LevelTable::Load());
+    ctx.ReportProgress(0.1f);
+    BuildInParts(scene, std::move(table), ctx);
+}
+
+void BuildGameplayScene(k9::Scene& scene, const LevelTable& table) {
+    k9::LoadContext ctx;
+    BuildInParts(scene, std::make_shared<const LevelTable>(table), ctx);
+    ctx.RunAll();
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "game/scenes/prefabs.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/stick_figure.h"
 #include "game/sound/sound_board.h"
@@ -94,6 +97,23 @@ Outfit DressOfficer(GameObject* person, const std::string& suffix, MaterialPtr h
     return o;
 }
 
+void HeldInView::LateUpdate() {
+    auto* camera = GetComponent<k9::Camera>();
+    if (!camera) return;
+    if (held_.empty())
+        for (const auto& child : gameObject()->children())
+            held_.emplace_back(child.get(), child->transform.localPosition.x);
+    const float share = std::clamp(camera->aspect() / 1.5f, 0.35f, 1.0f);
+    if (share == applied_) return;
+    applied_ = share;
+    for (auto& [piece, x] : held_)
+        if (GameObject* g = piece.get()) {
+            Vec3 p = g->transform.localPosition;
+            p.x = x * share;
+            g->transform.localPosition = p;
+        }
+}
+
 GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve, const Vec3& grip) {
     GameObject* go = cameraPivot->CreateChild("Sleeves");
     go->transform.localPosition = grip;
@@ -123,6 +143,27 @@ GameObject* FirstPersonHand(GameObject* cameraPivot, MaterialPtr sleeve, const V
     box({0.05f, -0.1f, -0.22f}, {0.07f, 0.075f, 0.24f}, kSleeve, {20, -10, 0});
     r->SetMaterials({std::move(sleeve), k9::Material::Flat({0.86f, 0.66f, 0.52f, 1}),
                      k9::Material::Flat({0.1f, 0.1f, 0.12f, 1}), k9::Material::Flat({0.95f, 0.82f, 0.76f, 1})});
+    return go;
+}
+
+GameObject* SupportHand(GameObject* gun, MaterialPtr sleeve, const Vec3& at) {
+    GameObject* go = gun->CreateChild("SupportHand");
+    go->transform.localPosition = at;
+    auto* r = go->AddComponent<MeshRenderer>();
+    auto box = [&](Vec3 c, Vec3 size, int slot, Vec3 euler = Vec3(0)) {
+        r->parts.push_back(MeshPart::At(MeshKind::Box, c, size, slot, euler));
+    };
+    constexpr int kSleeve = 0, kSkin = 1, kCuff = 2;
+    // The palm under the fore-end, four fingers up its right side, the thumb along its left.
+    box({0, -0.032f, 0}, {0.046f, 0.02f, 0.075f}, kSkin);
+    for (int i = 0; i < 4; ++i) box({0.026f, -0.014f, -0.027f + float(i) * 0.018f}, {0.012f, 0.034f, 0.015f}, kSkin);
+    box({-0.026f, -0.014f, 0.012f}, {0.012f, 0.016f, 0.045f}, kSkin);
+    // Wrist, cuff and sleeve back to the lower left of the screen.
+    box({-0.014f, -0.052f, -0.05f}, {0.044f, 0.04f, 0.05f}, kSkin, {20, 25, 0});
+    box({-0.03f, -0.066f, -0.085f}, {0.056f, 0.056f, 0.035f}, kCuff, {20, 25, 0});
+    box({-0.08f, -0.1f, -0.19f}, {0.07f, 0.075f, 0.22f}, kSleeve, {20, 25, 0});
+    r->SetMaterials(
+        {std::move(sleeve), k9::Material::Flat({0.86f, 0.66f, 0.52f, 1}), k9::Material::Flat({0.1f, 0.1f, 0.12f, 1})});
     return go;
 }
 

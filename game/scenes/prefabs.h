@@ -5,6 +5,8 @@
 // only create objects and set fields, so a scene can be built on the loader's
 // worker thread.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/core.h"
@@ -23,6 +25,18 @@ namespace game::prefabs {
 class DogChasePlaceholder : public k9::Component {
 public:
     k9::Ref<k9::AudioSource> bark;
+};
+
+// Keeps the guns and hands under the on-foot camera in view on a narrow screen:
+// they sit at the lower right of a wide one, and slide toward the middle as the
+// screen's aspect falls below 3:2 (on a tall phone they would be off its edge).
+class HeldInView : public k9::Component {
+public:
+    void LateUpdate() override;
+
+private:
+    std::vector<std::pair<k9::Ref<k9::GameObject>, float>> held_;  // each piece and its x on a wide screen
+    float applied_ = -1;
 };
 
 // The shared clips, synthesised once per process.
@@ -62,6 +76,8 @@ Outfit DressOfficer(k9::GameObject* person, const std::string& suffix, k9::Mater
 // the grip of the gun held at the camera's lower right; `grip` is the middle
 // of the grip in the camera's space.
 k9::GameObject* FirstPersonHand(k9::GameObject* cameraPivot, k9::MaterialPtr sleeve, const k9::Vec3& grip);
+// The left hand under a long gun's fore-end at `at` (in `gun`'s space), its sleeve running to the lower left.
+k9::GameObject* SupportHand(k9::GameObject* gun, k9::MaterialPtr sleeve, const k9::Vec3& at);
 
 k9::GameObject* Car(k9::GameObject* parent, std::string name, const k9::Vec3& position, float yaw,
                     k9::MaterialPtr paint, k9::MaterialPtr glass, k9::MaterialPtr tyre);

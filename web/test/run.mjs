@@ -22,8 +22,9 @@ if (!buildArg || !outArg) {
 }
 const buildDir = path.resolve(buildArg);
 const outDir = path.resolve(outArg);
-const pageFiles = ['index.js', 'index.wasm', 'index.data'];
-for (const f of ['index.html', ...pageFiles]) {
+const pageFiles = ['index.html', 'index.js', 'index.wasm', 'index.data', 'nav.js', 'recast-navigation.wasm.js',
+    'recast-navigation.wasm.wasm'];
+for (const f of pageFiles) {
     if (!fs.existsSync(path.join(buildDir, f))) {
         console.error(`${path.join(buildDir, f)} is missing: build the page first (make web)`);
         process.exit(2);
@@ -343,6 +344,8 @@ try {
     check('the privacy notice is drawn (not blank)', distinctColours(privacy) >= 8, `${distinctColours(privacy)} colours`);
 
     await step('accept', 90, 3000);
+    const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+    check('sound runs after the first tap', audio === 'running', `audio context ${audio}`);
     menu = await shot('02-menu.png');
     check('the main menu is drawn after Accept', distinctColours(menu) >= 8 && difference(menu, privacy) > 8,
         `${distinctColours(menu)} colours, ${difference(menu, privacy).toFixed(1)} from the notice`);
@@ -364,6 +367,10 @@ try {
     figure('mission load', `${((Date.now() - t0) / 1000).toFixed(1)} s`);
     check('mission 1 started (LevelStart, level 0)', starts.length === 1 && starts[0].values?.gameplay === 0,
         starts.length ? JSON.stringify(starts.map((s) => s.values)) : 'no LevelStart event');
+    check("the level's navigation mesh is built by the page's Recast/Detour",
+        consoleLines.some((l) => /Navigation mesh: \d+ polygons/.test(l)) &&
+            !consoleLines.some((l) => l.includes('walk straight')),
+        consoleLines.find((l) => l.includes('Navigation')) || 'nothing about navigation in the log');
     await waitFrames(90, 3000);
     await closeAds();
     // The objective is typed out before OK closes it.
@@ -395,6 +402,8 @@ try {
     errorsFrom = pageErrors.length;
     await page.reload({ waitUntil: 'load' });
     await waitFirstFrame();
+    // The notice answered, the first frame is the menu's.
+    figure('first menu frame after a reload', `${((await page.evaluate(() => window.k9FirstFrameMs)) / 1000).toFixed(2)} s after navigation`);
     const store = await readDataFile('settings.db');
     check('the store kept PrivacyPolicy over a reload', !!store && store.includes('PrivacyPolicy'),
         store ? `settings.db has ${store.length} bytes` : 'no settings.db after the reload');
@@ -405,6 +414,25 @@ try {
             `${difference(again, menu).toFixed(1)} from the menu, ${difference(again, privacy).toFixed(1)} from the notice`);
 } catch (e) {
     check('the page reloads', false, e.message.split('\n')[0]);
+}
+
+// A phone turned to portrait-ish and a dense screen: the canvas keeps to the window at the
+// device's pixel density, and the game draws at the new size.
+try {
+    await page.setViewport({ width: 900, height: 700, deviceScaleFactor: 2, hasTouch: true });
+    await waitFrames(60, 2000);
+    const size = await page.evaluate(() => {
+        const c = document.getElementById('canvas'), b = c.getBoundingClientRect();
+        return { width: c.width, height: c.height, cssWidth: b.width, cssHeight: b.height };
+    });
+    const resized = await shot('10-resized.png');
+    check('a resized, denser window gets a canvas of its pixels, drawn',
+        size.cssWidth <= 900 && size.cssHeight <= 700 && Math.max(size.cssWidth / 900, size.cssHeight / 700) > 0.99 &&
+            size.width === Math.round(size.cssWidth * 2) && size.height === Math.round(size.cssHeight * 2) &&
+            distinctColours(resized) >= 8,
+        `${size.cssWidth}x${size.cssHeight} on the page, ${size.width}x${size.height} pixels`);
+} catch (e) {
+    check('the page follows a resize', false, e.message.split('\n')[0]);
 }
 
 check('no script errors or aborts', pageErrors.length === 0 && !consoleLines.some((l) => l.startsWith('Aborted(')), firstError(0));
@@ -421,7 +449,7 @@ for (const f of pageFiles) {
     gz += zlib.gzipSync(data, { level: 9 }).length;
 }
 const mb = (n) => `${(n / 1048576).toFixed(2)} MB`;
-figure('page size (index.js + .wasm + .data)', `${mb(raw)} raw, ${mb(gz)} gzipped`);
+figure('page size (index.html, .js, .wasm, .data and the navigation module)', `${mb(raw)} raw, ${mb(gz)} gzipped`);
 
 console.log(`\nscreenshots and the page's console: ${outDir}`);
 for (const [name, value] of figures) console.log(`${name}: ${value}`);

@@ -207,3 +207,32 @@ TEST_F(AudioPlayback, TemplateCopyGetsItsOwnChannel) {
 }
 
 }  // namespace
+
+// The sound device opens after the menu's first frame: what already plays moves to it,
+// a paused source stays paused there, and a stopped one stays quiet.
+TEST_F(AudioPlayback, SourcesCarryOnInAMixerThatOpensLate) {
+    AudioSource* music = Source("Music", ClipOf("music", 4), 0.4f, true);
+    AudioSource* radio = Source("Radio", ClipOf("radio", 4), 0.8f, true);
+    AudioSource* idle = Source("Idle", ClipOf("idle", 4));
+    music->Play();
+    radio->Play();
+    radio->Pause();
+    engine.Step(1 / 60.f);
+
+    NullAudioBackend device;
+    AudioSystem::Get().SetBackend(&device);
+    for (AudioSource* s : {music, radio, idle}) EXPECT_TRUE(device.IsChannelOpen(s->channel()));
+    auto heard = device.Audible();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].clip, "music");
+    EXPECT_FLOAT_EQ(heard[0].volume, 0.4f);
+    EXPECT_TRUE(device.HasClip(radio->channel()));
+    radio->UnPause();
+    EXPECT_FLOAT_EQ(device.AudibleVolume(radio->channel()), 0.8f);
+    EXPECT_FALSE(device.HasClip(idle->channel()));
+
+    // And back, as the device closes.
+    AudioSystem::Get().SetBackend(nullptr);
+    EXPECT_EQ(mixer.Audible().size(), 2u);
+    EXPECT_FALSE(device.IsChannelOpen(music->channel()));
+}

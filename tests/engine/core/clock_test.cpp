@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,6 +153,49 @@ TEST(SceneLoading, AsyncProgressStopsAtNineTenthsWhileActivationIsHeld) {
     EXPECT_EQ(GameObject::Find("first"), nullptr);
     EXPECT_EQ(engine.activeScene()->name(), "Heavy");
     SceneManager::ClearBuildList();
+}
+
+// A build split into parts: on a loading thread they run back to back; on the main
+// thread (the build without threads) one a frame, the progress rising between frames.
+TEST(SceneLoading, PartsOfABuildRunInOrderOnAThreadOrAFrameEachOnTheMainThread) {
+    for (bool mainThread : {false, true}) {
+        SCOPED_TRACE(mainThread ? "main thread" : "loading thread");
+        Engine engine;
+        engine.mainThreadLoads = mainThread;
+        SceneManager::ClearBuildList();
+        SceneManager::Register("First", [](Scene& s, LoadContext&) { s.CreateObject("first"); });
+        SceneManager::Register("Parts", [](Scene& s, LoadContext& ctx) {
+            s.CreateObject("part0");
+            ctx.ReportProgress(0.25f);
+            for (int i = 1; i <= 3; ++i)
+                ctx.Then([&s, &ctx, i] {
+                    s.CreateObject(fmt::format("part{}", i));
+                    ctx.ReportProgress(0.25f * float(i + 1));
+                });
+        });
+        engine.StartScene("Parts");  // a start builds at once, parts and all
+        ASSERT_EQ(engine.activeScene()->roots().size(), 4u);
+        engine.StartScene("First");
+
+        auto op = SceneManager::LoadSceneAsync("Parts");
+        ASSERT_TRUE(op);
+        std::vector<float> seen;
+        for (int frame = 0; frame < 5000 && !op->isDone(); ++frame) {
+            engine.Step(1 / 60.f);
+            seen.push_back(op->progress());
+            if (!mainThread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(op->isDone());
+        const auto& roots = engine.activeScene()->roots();
+        ASSERT_EQ(roots.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(roots[size_t(i)]->name, fmt::format("part{}", i));
+        if (mainThread) {
+            // The builder, then a part a frame; swapped in with the last part.
+            EXPECT_EQ(seen, (std::vector<float>{0.9f * 0.25f, 0.9f * 0.5f, 0.9f * 0.75f, 1.0f}));
+            EXPECT_EQ(GameObject::Find("first"), nullptr);
+        }
+        SceneManager::ClearBuildList();
+    }
 }
 
 TEST(TypeRegistryTest, CreatesByDottedNameAndRefusesUnknownNames) {

@@ -54,6 +54,9 @@ TEST(LevelData, ShippedMissionsAreCompletePlayableAndPayMoreAsTheyGo) {
 TEST(LevelData, BrokenFilesFallBackToBuiltInValuesWithAnError) {
     AssetRoot root;
     const game::LevelTable builtIn = game::LevelTable::BuiltIn();
+    // The built-in objective follows the level's mission.
+    for (auto [level, word] : {std::pair{0, "kidnapper"}, {7, "wolves"}, {12, "bomber"}, {14, "gangsters"}})
+        EXPECT_NE(builtIn.levels[size_t(level)].objective.find(word), std::string::npos) << level;
     struct Case {
         const char* what;
         std::string levels;
