@@ -149,12 +149,8 @@ bool DrawCollector::SphereVisible(const Vec3& centre, float radius) const {
 }
 
 void DrawCollector::Add(const MaterialPtr& material, MeshKind mesh, const Mat4& model) {
-    float r = ProceduralMesh(mesh).boundingRadius * MaxScale(model);
-    if (record_) {
-        record_->push_back({material, mesh, model, r});
-        return;
-    }
-    if (!SphereVisible(Vec3(model[3]), r)) return;
+    // While recording, SphereVisible lets everything through and AddUnculled records it.
+    if (!SphereVisible(Vec3(model[3]), ProceduralMesh(mesh).boundingRadius * MaxScale(model))) return;
     AddUnculled(material, mesh, model);
 }
 
@@ -215,9 +211,12 @@ void BuildRenderView(const Camera* camera, int width, int height, RenderView& ou
                 signature = Mix(signature, uint64_t(reinterpret_cast<uintptr_t>(m.get())));
         }
         if (signature == 0) signature = 1;
-        if (!statics) out.statics.chunks.clear();
-        else if (signature != out.statics.signature) GatherStatics(out, signature);
-        if (!statics) out.statics.signature = 0;
+        if (!statics) {
+            out.statics.chunks.clear();
+            out.statics.signature = 0;
+        } else if (signature != out.statics.signature) {
+            GatherStatics(out, signature);
+        }
         for (const StaticChunk& chunk : out.statics.chunks) collector.AddChunk(chunk);
         for (const Renderer* r : Renderer::Enabled())
             if (!r->isStatic) r->Collect(collector);
